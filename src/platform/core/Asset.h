@@ -1,0 +1,49 @@
+#pragma once
+// Asset: meshes, textures, sounds and controllers are made by code from a generator name and
+// parameters, never loaded from binary files. Content names them as JSON ({"mesh": "wolf"},
+// {"clip": "gunshot", "pitch": 1.2}); the library makes each distinct spec once and shares it.
+
+#include <nlohmann/json.hpp>
+
+#include <functional>
+#include <memory>
+#include <string>
+#include <string_view>
+
+namespace hunt {
+
+class Asset {
+public:
+    virtual ~Asset() = default;
+    /// "mesh", "clip", "texture", "sprite", "material", "controller", ...
+    const std::string& kind() const { return m_kind; }
+    /// The spec it was made from; written back in dumps.
+    const nlohmann::json& spec() const { return m_spec; }
+    void setOrigin(std::string kind, nlohmann::json spec) {
+        m_kind = std::move(kind);
+        m_spec = std::move(spec);
+    }
+
+private:
+    std::string m_kind;
+    nlohmann::json m_spec;
+};
+
+class AssetLibrary {
+public:
+    /// Makes an asset from its full spec (the generator name is spec[kind]).
+    using Factory = std::function<std::shared_ptr<Asset>(const nlohmann::json& spec)>;
+
+    /// A named generator of one kind ({"mesh": "wolf"}).
+    static void registerGenerator(const std::string& kind, const std::string& name, Factory factory);
+    /// Serves every name of a kind that has no generator of its own (controllers read from files).
+    static void registerLoader(const std::string& kind, Factory factory);
+
+    /// The asset for `spec`: an object with a `kind` key naming the generator, or just the name.
+    /// Throws std::runtime_error naming what is unknown.
+    static std::shared_ptr<Asset> get(const std::string& kind, const nlohmann::json& spec);
+    /// Forgets every made asset (generators stay).
+    static void clearCache();
+};
+
+}  // namespace hunt

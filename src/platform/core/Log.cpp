@@ -1,0 +1,46 @@
+#include "platform/core/Log.h"
+
+#include <cstdio>
+
+namespace hunt {
+
+EventLog& EventLog::instance() {
+    static EventLog log;
+    return log;
+}
+
+void EventLog::record(std::string kind, nlohmann::json data) {
+    m_entries.push_back({std::move(kind), std::move(data)});
+}
+
+std::vector<LogEvent> EventLog::take() {
+    std::vector<LogEvent> out;
+    out.swap(m_entries);
+    return out;
+}
+
+namespace log {
+
+namespace {
+const char* levelName(LogLevel level) {
+    switch (level) {
+        case LogLevel::Debug: return "debug";
+        case LogLevel::Info: return "info";
+        case LogLevel::Warning: return "warning";
+        case LogLevel::Error: return "error";
+    }
+    return "info";
+}
+}  // namespace
+
+void write(LogLevel level, std::string_view tag, std::string_view message) {
+    EventLog& events = EventLog::instance();
+    if (level < events.minimumLevel()) return;
+    if (events.echo()) {
+        std::fprintf(stderr, "%.*s: %.*s\n", int(tag.size()), tag.data(), int(message.size()), message.data());
+    }
+    events.record("log", {{"level", levelName(level)}, {"tag", tag}, {"text", message}});
+}
+
+}  // namespace log
+}  // namespace hunt

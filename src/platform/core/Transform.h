@@ -1,0 +1,87 @@
+#pragma once
+// Transform: an object's place in the hierarchy and in the world. Local values are stored; world
+// values are derived from the parents and cached until something above changes.
+
+#include "platform/core/Math.h"
+
+#include <string_view>
+
+namespace hunt {
+
+class SceneObject;
+
+class Transform {
+public:
+    explicit Transform(SceneObject& owner) : m_owner(&owner) {}
+    Transform(const Transform&) = delete;
+    Transform& operator=(const Transform&) = delete;
+
+    SceneObject& object() const { return *m_owner; }
+
+    // Local values, relative to the parent.
+    const Vec3& localPosition() const { return m_localPosition; }
+    const Quat& localRotation() const { return m_localRotation; }
+    const Vec3& localScale() const { return m_localScale; }
+    void setLocalPosition(const Vec3& p);
+    void setLocalRotation(const Quat& q);
+    void setLocalScale(const Vec3& s);
+    Vec3 localEulerAngles() const { return eulerFromQuat(m_localRotation); }
+    void setLocalEulerAngles(const Vec3& degrees) { setLocalRotation(quatFromEuler(degrees)); }
+
+    // World values.
+    Vec3 position() const;
+    Quat rotation() const;
+    /// The world scale, ignoring any skew the parents' rotations would cause.
+    Vec3 lossyScale() const;
+    void setPosition(const Vec3& p);
+    void setRotation(const Quat& q);
+    Vec3 eulerAngles() const { return eulerFromQuat(rotation()); }
+    void setEulerAngles(const Vec3& degrees) { setRotation(quatFromEuler(degrees)); }
+    const Mat4& localToWorld() const;
+    Mat4 worldToLocal() const;
+
+    Vec3 forward() const { return rotation() * Vec3(0, 0, 1); }
+    Vec3 right() const { return rotation() * Vec3(1, 0, 0); }
+    Vec3 up() const { return rotation() * Vec3(0, 1, 0); }
+
+    /// Turns the object so that its forward points at `target` (world position).
+    void lookAt(const Vec3& target, const Vec3& worldUp = Vec3(0, 1, 0));
+    void translate(const Vec3& delta, bool inWorld = false);
+    /// Rotates by Euler angles (degrees) about the local axes, or the world axes when `inWorld`.
+    void rotate(const Vec3& degrees, bool inWorld = false);
+    void rotateAround(const Vec3& point, const Vec3& axis, float degrees);
+
+    Vec3 transformPoint(const Vec3& p) const;
+    Vec3 inverseTransformPoint(const Vec3& p) const;
+    Vec3 transformDirection(const Vec3& d) const { return rotation() * d; }
+    Vec3 inverseTransformDirection(const Vec3& d) const { return glm::inverse(rotation()) * d; }
+
+    // Hierarchy, forwarded to the object.
+    Transform* parent() const;
+    /// Reparents the object; `keepWorld` keeps its world placement, else its local values stay.
+    void setParent(Transform* parent, bool keepWorld = true);
+    int childCount() const;
+    Transform& child(int index) const;
+    /// The descendant at a relative path ("Body/Head"), or null.
+    Transform* find(std::string_view path) const;
+
+private:
+    friend class SceneObject;
+    friend class Scene;
+    void markDirty();
+    /// Marks this transform and everything below it as needing new world values.
+    void invalidate() {
+        m_dirty = false;
+        markDirty();
+    }
+
+    SceneObject* m_owner;
+    Vec3 m_localPosition{0.0f};
+    Quat m_localRotation{1.0f, 0.0f, 0.0f, 0.0f};
+    Vec3 m_localScale{1.0f};
+    mutable Mat4 m_localToWorld{1.0f};
+    mutable Quat m_worldRotation{1.0f, 0.0f, 0.0f, 0.0f};
+    mutable bool m_dirty = true;
+};
+
+}  // namespace hunt

@@ -1,0 +1,174 @@
+#include "platform/core/TypeRegistry.h"
+
+#include "platform/core/Component.h"
+
+#include <cassert>
+
+namespace hunt {
+
+// ---- TypeInfo ----------------------------------------------------------------------------------
+
+const TypeInfo* TypeInfo::base() const {
+    if (baseType == std::type_index(typeid(void)) || baseType == cppType) return nullptr;
+    return TypeRegistry::instance().find(baseType);
+}
+
+const FieldInfo* TypeInfo::field(std::string_view fieldName) const {
+    for (const TypeInfo* t = this; t; t = t->base())
+        for (auto& f : t->fields)
+            if (f.name == fieldName) return &f;
+    return nullptr;
+}
+
+const MethodInfo* TypeInfo::method(std::string_view methodName) const {
+    for (const TypeInfo* t = this; t; t = t->base())
+        for (auto& m : t->methods)
+            if (m.name == methodName) return &m;
+    return nullptr;
+}
+
+std::vector<const FieldInfo*> TypeInfo::allFields() const {
+    std::vector<const FieldInfo*> out;
+    if (const TypeInfo* b = base()) out = b->allFields();
+    for (auto& f : fields) out.push_back(&f);
+    return out;
+}
+
+bool TypeInfo::derivesFrom(const TypeInfo& other) const {
+    for (const TypeInfo* t = this; t; t = t->base())
+        if (t == &other) return true;
+    return false;
+}
+
+// ---- TypeRegistry ------------------------------------------------------------------------------
+
+TypeRegistry& TypeRegistry::instance() {
+    static TypeRegistry registry;
+    return registry;
+}
+
+TypeInfo& TypeRegistry::add(std::unique_ptr<TypeInfo> info) {
+    assert(!find(info->name) && "TypeRegistry: a type of this name is registered twice; names must be unique");
+    m_types.push_back(std::move(info));
+    return *m_types.back();
+}
+
+const TypeInfo* TypeRegistry::find(std::string_view name) const {
+    for (auto& t : m_types)
+        if (t->name == name) return t.get();
+    return nullptr;
+}
+
+const TypeInfo* TypeRegistry::find(std::type_index type) const {
+    for (auto& t : m_types)
+        if (t->cppType == type) return t.get();
+    return nullptr;
+}
+
+std::vector<const TypeInfo*> TypeRegistry::all() const {
+    std::vector<const TypeInfo*> out;
+    for (auto& t : m_types) out.push_back(t.get());
+    return out;
+}
+
+void TypeRegistry::readFields(const TypeInfo& type, void* self, const Json& json, LoadContext& context) {
+    if (!json.is_object()) throw FieldError("expected an object of fields, got " + json.dump());
+    for (auto& [key, value] : json.items()) {
+        const FieldInfo* f = type.field(key);
+        if (!f) throw FieldError("unknown field '" + key + "'");
+        try {
+            f->read(self, value, context);
+        } catch (const FieldError& e) {
+            throw FieldError("field '" + key + "': " + e.what());
+        }
+    }
+}
+
+Json TypeRegistry::writeFields(const TypeInfo& type, const void* self) {
+    Json out = Json::object();
+    for (const FieldInfo* f : type.allFields()) out[f->name] = f->write(self);
+    return out;
+}
+
+void TypeRegistry::copyFields(const TypeInfo& type, void* self, const void* original, const CloneMap& map) {
+    for (const FieldInfo* f : type.allFields()) f->copy(self, original, map);
+}
+
+// ---- Records -----------------------------------------------------------------------------------
+
+namespace {
+const TypeInfo& recordType(std::type_index type) {
+    const TypeInfo* info = TypeRegistry::instance().find(type);
+    assert(info && "FieldCodec: this struct is used as a field but was never registered with HUNT_REGISTER_RECORD");
+    return *info;
+}
+}  // namespace
+
+Json writeRecord(std::type_index type, const void* self) {
+    return TypeRegistry::writeFields(recordType(type), self);
+}
+
+void readRecord(std::type_index type, void* self, const Json& v, LoadContext& ctx) {
+    TypeRegistry::readFields(recordType(type), self, v, ctx);
+}
+
+void copyRecord(std::type_index type, void* self, const void* original, const CloneMap& map) {
+    TypeRegistry::copyFields(recordType(type), self, original, map);
+}
+
+// ---- References --------------------------------------------------------------------------------
+
+Component* findComponentByPath(SceneObject& object, std::string_view typeName, std::type_index type) {
+    if (!typeName.empty()) return object.getComponent(typeName);
+    for (auto& c : object.components())
+        if (std::type_index(typeid(*c)) == type) return c.get();
+    // A base type: take the first component of a type derived from it.
+    if (const TypeInfo* info = TypeRegistry::instance().find(type))
+        for (auto& c : object.components())
+            if (info->isInstance && info->isInstance(c.get())) return c.get();
+    return nullptr;
+}
+
+Json writeObjectRef(const SceneObject* object) {
+    if (!object) return Json();
+    return object->path();
+}
+
+namespace detail {
+SceneObject* readObjectRef(const Json& v, LoadContext& ctx, std::string* componentName) {
+    if (v.is_null()) return nullptr;
+    std::string path;
+    SceneObject* object = nullptr;
+    if (v.is_string()) {
+        path = v.get<std::string>();
+    } else if (v.is_object() && v.contains("template") && v["template"].is_string()) {
+        object = ctx.resolveTemplate(v["template"].get<std::string>());
+        if (!object) throw FieldError("unknown template " + v["template"].dump());
+        if (componentName && v.contains("component") && v["component"].is_string())
+            *componentName = v["component"].get<std::string>();
+        return object;
+    } else if (v.is_object() && v.contains("path") && v["path"].is_string()) {
+        path = v["path"].get<std::string>();
+        if (componentName && v.contains("component") && v["component"].is_string())
+            *componentName = v["component"].get<std::string>();
+    } else {
+        throw FieldError("expected an object path, {\"template\": NAME} or null, got " + v.dump());
+    }
+    if (auto colon = path.find(':'); colon != std::string::npos) {
+        if (!componentName) throw FieldError("an object reference takes no component type: " + v.dump());
+        *componentName = path.substr(colon + 1);
+        path.resize(colon);
+    }
+    object = ctx.resolveObject(path);
+    if (!object) throw FieldError("no object at path '" + path + "'");
+    return object;
+}
+}  // namespace detail
+
+// ---- The base of every component ---------------------------------------------------------------
+
+HUNT_REGISTER_ABSTRACT(Component) {
+    t.property("enabled", &Component::enabled, &Component::setEnabled);
+}
+
+}  // namespace hunt

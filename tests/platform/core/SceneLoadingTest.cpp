@@ -1,0 +1,107 @@
+// Scene switching, background loads with held activation, and load errors that name the place.
+
+#include "Probe.h"
+#include "TestEngine.h"
+
+#include "platform/core/Log.h"
+#include "platform/core/SceneManager.h"
+
+#include <gtest/gtest.h>
+
+#include <fstream>
+
+namespace hunt::testing {
+namespace {
+
+std::string writeScene(TestEngine& t, const std::string& name, const std::string& json) {
+    auto path = t.dataDir() / name;
+    std::ofstream(path) << json;
+    return path.string();
+}
+
+TEST(SceneLoading, AtOnceSwitchesAtTheStartOfTheNextFrame) {
+    TestEngine t;
+    probeJournal().clear();
+    t.loadSceneJson(R"({"objects": [{"name": "Old", "components": [{"type": "Probe", "label": "old"}]}]})");
+    std::string next = writeScene(t, "next.json", R"({"objects": [{"name": "New", "components": [{"type": "Probe", "label": "new"}]}]})");
+    ASSERT_TRUE(t.engine().scenes().loadSceneFile(next));
+    EXPECT_NE(t.scene().find("Old"), nullptr) << "the old scene runs to the end of the frame";
+    t.step();
+    EXPECT_NE(t.scene().find("New"), nullptr);
+    auto& j = probeJournal();
+    auto at = [&](const std::string& s) { return std::find(j.begin(), j.end(), s) - j.begin(); };
+    EXPECT_LT(at("old.destroy"), at("new.awake"));
+}
+
+TEST(SceneLoading, BackgroundLoadIsHeldUntilAllowed) {
+    TestEngine t;
+    t.emptyScene();
+    std::string file = writeScene(t, "held.json", R"({"objects": [{"name": "Held"}]})");
+    auto load = t.engine().scenes().loadSceneFileAsync(file);
+    ASSERT_FALSE(load->failed());
+    load->allowSceneActivation = false;
+    std::vector<float> progress;
+    for (int i = 0; i < 10; ++i) {
+        t.step();
+        progress.push_back(load->progress());
+    }
+    EXPECT_TRUE(std::is_sorted(progress.begin(), progress.end()));
+    EXPECT_GT(progress.front(), 0.0f);
+    EXPECT_FLOAT_EQ(progress.back(), 0.9f);
+    EXPECT_FALSE(load->isDone());
+    EXPECT_EQ(t.scene().find("Held"), nullptr) << "a held load does not switch";
+    load->allowSceneActivation = true;
+    t.step();
+    EXPECT_TRUE(load->isDone());
+    EXPECT_FLOAT_EQ(load->progress(), 1.0f);
+    EXPECT_NE(t.scene().find("Held"), nullptr);
+}
+
+TEST(SceneLoading, ReloadStartsTheRunningSceneAfresh) {
+    TestEngine t;
+    t.loadSceneJson(R"({"objects": [{"name": "A"}]})");
+    t.find("A").setName("Renamed");
+    ASSERT_TRUE(t.engine().scenes().reloadActive());
+    t.step();
+    EXPECT_NE(t.scene().find("A"), nullptr);
+}
+
+struct BadScene {
+    const char* name;
+    const char* json;
+    const char* message;  // the error must contain this
+};
+
+class SceneErrors : public ::testing::TestWithParam<BadScene> {};
+
+TEST_P(SceneErrors, NameTheFileTheObjectAndTheField) {
+    TestEngine t;
+    EventLog::instance().setEcho(false);
+    t.emptyScene();
+    std::string file = writeScene(t, "broken.json", GetParam().json);
+    t.engine().scenes().loadSceneFile(file);
+    t.step();
+    auto error = t.engine().scenes().takeError();
+    EventLog::instance().setEcho(true);
+    ASSERT_TRUE(error.has_value());
+    EXPECT_NE(error->find(GetParam().message), std::string::npos) << *error;
+    EXPECT_EQ(t.scene().file().find("broken"), std::string::npos) << "the running scene stays";
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Malformed, SceneErrors,
+    ::testing::Values(
+        BadScene{"syntax", "{\"objects\": [", "broken.json: line 1"},
+        BadScene{"unknown_field", R"({"objects": [{"name": "Wolf1", "components": [{"type": "Probe", "helth": 3}]}]})",
+                 "broken.json: Wolf1/Probe: unknown field 'helth'"},
+        BadScene{"wrong_type", R"({"objects": [{"name": "W", "children": [{"name": "C", "components": [{"type": "Probe", "label": 5}]}]}]})",
+                 "broken.json: W/C/Probe: field 'label': expected a string"},
+        BadScene{"unknown_component", R"({"objects": [{"name": "W", "components": [{"type": "Nope"}]}]})",
+                 "W: unknown component type 'Nope'"},
+        BadScene{"unknown_key", R"({"objects": [{"name": "W", "positon": [0, 0, 0]}]})", "W: unknown key 'positon'"},
+        BadScene{"unknown_template", R"({"objects": [{"template": "../../etc/passwd"}]})", "unknown template"},
+        BadScene{"bad_vector", R"({"objects": [{"name": "W", "position": [0, 0]}]})", "W: 'position': expected an array of 3"}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+}  // namespace
+}  // namespace hunt::testing

@@ -1,0 +1,85 @@
+// Transform conventions: +Y up, +Z forward, +X right; Euler angles applied Z, X, Y, read back in [0, 360).
+
+#include "TestEngine.h"
+
+#include "platform/core/Math.h"
+
+#include <gtest/gtest.h>
+
+namespace hunt::testing {
+namespace {
+
+void expectNear(const Vec3& a, const Vec3& b, float eps = 1e-4f) {
+    EXPECT_NEAR(a.x, b.x, eps);
+    EXPECT_NEAR(a.y, b.y, eps);
+    EXPECT_NEAR(a.z, b.z, eps);
+}
+
+TEST(Transform, PositiveTurnsLookRightAndDown) {
+    expectNear(quatFromEuler({0, 90, 0}) * Vec3(0, 0, 1), {1, 0, 0});
+    expectNear(quatFromEuler({90, 0, 0}) * Vec3(0, 0, 1), {0, -1, 0});
+    // Z first, then X, then Y: a roll stays a roll after the turn.
+    expectNear(quatFromEuler({0, 90, 90}) * Vec3(1, 0, 0), quatFromEuler({0, 90, 0}) * Vec3(0, 1, 0));
+}
+
+TEST(Transform, EulerAnglesReadBackInRange) {
+    const Vec3 cases[] = {{10, 20, 30}, {-10, -20, -30}, {0, 370, 0}, {80, 200, 5}, {0, 0, 0}};
+    for (const Vec3& e : cases) {
+        Vec3 back = eulerFromQuat(quatFromEuler(e));
+        for (int i = 0; i < 3; ++i) {
+            EXPECT_GE(back[i], 0.0f);
+            EXPECT_LT(back[i], 360.0f);
+        }
+        EXPECT_LT(angleBetween(quatFromEuler(back), quatFromEuler(e)), 0.01f) << e.x << "," << e.y << "," << e.z;
+    }
+}
+
+TEST(Transform, ChildrenFollowParentsAndReparentingKeepsWhatItShould) {
+    TestEngine t;
+    Scene& s = t.emptyScene();
+    SceneObject& parent = s.createObject("Parent");
+    SceneObject& child = s.createObject("Child", &parent);
+    parent.transform().setPosition({10, 0, 0});
+    parent.transform().setEulerAngles({0, 90, 0});
+    child.transform().setLocalPosition({0, 0, 2});
+    expectNear(child.transform().position(), {12, 0, 0});
+    expectNear(child.transform().forward(), {1, 0, 0});
+
+    SceneObject& other = s.createObject("Other");
+    other.transform().setPosition({0, 5, 0});
+    child.setParent(&other, true);
+    expectNear(child.transform().position(), {12, 0, 0});
+    child.setParent(&parent, false);
+    expectNear(child.transform().localPosition(), {12, -5, 0});
+}
+
+TEST(Transform, LookAtPointsForwardAtTheTarget) {
+    TestEngine t;
+    SceneObject& o = t.emptyScene().createObject("O");
+    o.transform().setPosition({1, 1, 1});
+    o.transform().lookAt({1, 1, 11});
+    expectNear(o.transform().forward(), {0, 0, 1});
+    o.transform().lookAt({-9, 1, 1});
+    expectNear(o.transform().forward(), {-1, 0, 0});
+    expectNear(o.transform().up(), {0, 1, 0});
+}
+
+TEST(MathHelpers, LerpAndRandomRangesIncludeTheirEnds) {
+    EXPECT_FLOAT_EQ(lerp(0.0f, 10.0f, 2.0f), 10.0f);
+    EXPECT_FLOAT_EQ(lerp(0.0f, 10.0f, -1.0f), 0.0f);
+    Random r(7);
+    bool sawLow = false, sawHigh = false;
+    for (int i = 0; i < 2000; ++i) {
+        int v = r.range(1, 3);
+        ASSERT_GE(v, 1);
+        ASSERT_LE(v, 3);
+        sawLow |= v == 1;
+        sawHigh |= v == 3;
+    }
+    EXPECT_TRUE(sawLow && sawHigh);
+    Random a(42), b(42);
+    for (int i = 0; i < 10; ++i) EXPECT_EQ(a.range(0, 1000), b.range(0, 1000)) << "the same seed repeats";
+}
+
+}  // namespace
+}  // namespace hunt::testing
