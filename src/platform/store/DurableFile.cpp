@@ -1,0 +1,142 @@
+#include "platform/store/DurableFile.h"
+
+#include <cerrno>
+#include <cstdio>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <system_error>
+#include <unistd.h>
+#include <vector>
+
+namespace hunt {
+
+namespace fs = std::filesystem;
+
+namespace {
+
+std::string errnoText(const std::string& what, int code) {
+    return what + ": " + std::generic_category().message(code);
+}
+
+/// A rename or a new file is only durable once the folder holding its name is flushed too.
+bool syncFolder(const fs::path& folder, std::string* error) {
+    const int fd = ::open(folder.empty() ? "." : folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (fd < 0) {
+        if (error) *error = errnoText("cannot open folder " + folder.string(), errno);
+        return false;
+    }
+    const bool ok = ::fsync(fd) == 0;
+    const int code = errno;
+    ::close(fd);
+    if (!ok && error) *error = errnoText("cannot flush folder " + folder.string(), code);
+    return ok;
+}
+
+bool createFolders(const fs::path& folder, std::string* error) {
+    std::error_code ec;
+    if (folder.empty() || fs::is_directory(folder, ec)) return true;
+    std::vector<fs::path> missing;
+    for (fs::path p = folder; !p.empty() && !fs::exists(p, ec); p = p.parent_path()) {
+        missing.push_back(p);
+        if (p == p.parent_path()) break;
+    }
+    fs::create_directories(folder, ec);
+    if (ec) {
+        if (error) *error = "cannot create folder " + folder.string() + ": " + ec.message();
+        return false;
+    }
+    // Each new folder's name lives in its parent; flush those so the folders survive a crash too.
+    for (const fs::path& created : missing) {
+        if (!syncFolder(created.parent_path(), error)) return false;
+    }
+    return true;
+}
+
+bool writeAll(int fd, std::string_view bytes) {
+    while (!bytes.empty()) {
+        const ssize_t written = ::write(fd, bytes.data(), bytes.size());
+        if (written < 0) {
+            if (errno == EINTR) continue;
+            return false;
+        }
+        bytes.remove_prefix(std::size_t(written));
+    }
+    return true;
+}
+
+}  // namespace
+
+bool writeFileDurably(const fs::path& path, std::string_view bytes, std::string* error) {
+    const fs::path folder = path.parent_path();
+    if (!createFolders(folder, error)) return false;
+
+    const fs::path temp = fs::path(path).concat(".tmp");
+    const int fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0600);
+    if (fd < 0) {
+        if (error) *error = errnoText("cannot create " + temp.string(), errno);
+        return false;
+    }
+    auto abandon = [&](const std::string& what, int code) {
+        if (error) *error = errnoText(what, code);
+        ::unlink(temp.c_str());
+        return false;
+    };
+    if (!writeAll(fd, bytes)) {
+        const int code = errno;
+        ::close(fd);
+        return abandon("cannot write " + temp.string(), code);
+    }
+    if (::fsync(fd) != 0) {
+        const int code = errno;
+        ::close(fd);
+        return abandon("cannot flush " + temp.string(), code);
+    }
+    if (::close(fd) != 0) return abandon("cannot close " + temp.string(), errno);
+    if (std::rename(temp.c_str(), path.c_str()) != 0) {
+        return abandon("cannot rename " + temp.string() + " to " + path.string(), errno);
+    }
+    return syncFolder(folder, error);
+}
+
+FileBytes readFileBytes(const fs::path& path, std::size_t maxBytes) {
+    FileBytes result;
+    const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0) {
+        if (errno == ENOENT) return result;
+        result.status = FileBytes::Status::Failed;
+        result.error = errnoText("cannot open it", errno);
+        return result;
+    }
+    auto fail = [&](std::string what) {
+        ::close(fd);
+        result.status = FileBytes::Status::Failed;
+        result.bytes.clear();
+        result.error = std::move(what);
+        return std::move(result);
+    };
+    struct stat info {};
+    if (::fstat(fd, &info) != 0) return fail(errnoText("cannot inspect it", errno));
+    if (!S_ISREG(info.st_mode)) return fail("it is not a regular file");
+    if (std::uint64_t(info.st_size) > maxBytes) {
+        return fail("it is " + std::to_string(info.st_size) + " bytes, more than a save ever needs");
+    }
+    result.bytes.reserve(std::size_t(info.st_size));
+    char buffer[16384];
+    for (;;) {
+        const ssize_t got = ::read(fd, buffer, sizeof buffer);
+        if (got < 0) {
+            if (errno == EINTR) continue;
+            return fail(errnoText("cannot read it", errno));
+        }
+        if (got == 0) break;
+        result.bytes.append(buffer, std::size_t(got));
+        if (result.bytes.size() > maxBytes) {
+            return fail("it grew past " + std::to_string(maxBytes) + " bytes");
+        }
+    }
+    ::close(fd);
+    result.status = FileBytes::Status::Ok;
+    return result;
+}
+
+}  // namespace hunt

@@ -1,0 +1,30 @@
+#pragma once
+// Whole-file reads and crash-safe whole-file writes, shared by every store that keeps the player's
+// data: a write lands completely or not at all, and is on the disk when the call returns.
+
+#include <cstddef>
+#include <filesystem>
+#include <string>
+#include <string_view>
+
+namespace hunt {
+
+/// Writes the bytes to a temporary file beside `path`, flushes it to the disk, renames it over
+/// `path` and flushes the folder, so a crash at any moment leaves either the old file or the new one.
+/// Creates missing folders. On failure returns false, leaves `path` as it was and, when `error` is
+/// given, puts the reason there. Files are created readable by the owner only.
+bool writeFileDurably(const std::filesystem::path& path, std::string_view bytes,
+                      std::string* error = nullptr);
+
+struct FileBytes {
+    enum class Status { Ok, Missing, Failed };
+    Status status = Status::Missing;
+    std::string bytes;
+    /// Why it failed, when status is Failed.
+    std::string error;
+};
+
+/// Reads a whole file. A file larger than `maxBytes` counts as Failed rather than being read.
+FileBytes readFileBytes(const std::filesystem::path& path, std::size_t maxBytes);
+
+}  // namespace hunt

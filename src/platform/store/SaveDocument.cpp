@@ -1,0 +1,314 @@
+#include "platform/store/SaveDocument.h"
+
+#include <sodium.h>
+
+#include <charconv>
+#include <cstring>
+#include <map>
+
+namespace hunt {
+
+namespace {
+
+constexpr const char* kVersion = "1";
+constexpr const char* kInt = "int";
+constexpr const char* kBool = "bool";
+constexpr const char* kString = "string";
+constexpr const char* kRecord = "record";
+constexpr const char* kArray = "array";
+constexpr const char* kValue = "value";
+constexpr const char* kBase64 = "base64";
+constexpr int kBase64Variant = sodium_base64_VARIANT_ORIGINAL;
+
+struct StringWriter : pugi::xml_writer {
+    std::string out;
+    void write(const void* data, std::size_t size) override {
+        out.append(static_cast<const char*>(data), size);
+    }
+};
+
+std::string toBase64(std::string_view bytes) {
+    std::string out(sodium_base64_ENCODED_LEN(bytes.size(), kBase64Variant), '\0');
+    sodium_bin2base64(out.data(), out.size(), reinterpret_cast<const unsigned char*>(bytes.data()),
+                      bytes.size(), kBase64Variant);
+    out.resize(std::strlen(out.c_str()));
+    return out;
+}
+
+std::optional<std::string> fromBase64(std::string_view text) {
+    std::string out(text.size() / 4 * 3 + 3, '\0');
+    std::size_t length = 0;
+    const char* end = nullptr;
+    if (sodium_base642bin(reinterpret_cast<unsigned char*>(out.data()), out.size(), text.data(), text.size(),
+                          nullptr, &length, &end, kBase64Variant) != 0 ||
+        end != text.data() + text.size()) {
+        return std::nullopt;
+    }
+    out.resize(length);
+    return out;
+}
+
+std::optional<bool> parseBool(std::string_view text) {
+    if (text == "true") return true;
+    if (text == "false") return false;
+    return std::nullopt;
+}
+
+/// Attribute text as the JSON value it reads as, but only when printing that value gives the same
+/// text back: "12" and "true" become a number and a bool, while "007" or "1.50" stay strings.
+nlohmann::json scalar(const char* text) {
+    nlohmann::json parsed = nlohmann::json::parse(text, nullptr, false);
+    if ((parsed.is_number() || parsed.is_boolean()) && parsed.dump() == text) return parsed;
+    return text;
+}
+
+nlohmann::json xmlToJson(pugi::xml_node node) {
+    std::map<std::string, int> childCounts;
+    for (pugi::xml_node child : node.children()) {
+        if (child.type() == pugi::node_element) ++childCounts[child.name()];
+    }
+    const bool hasAttributes = bool(node.first_attribute());
+    const char* text = node.child_value();
+    if (!hasAttributes && childCounts.empty()) return *text ? scalar(text) : nlohmann::json::object();
+
+    nlohmann::json out = nlohmann::json::object();
+    for (pugi::xml_attribute attribute : node.attributes()) out[attribute.name()] = scalar(attribute.value());
+    for (pugi::xml_node child : node.children()) {
+        if (child.type() != pugi::node_element) continue;
+        nlohmann::json value = xmlToJson(child);
+        nlohmann::json& slot = out[child.name()];
+        // Repeated elements become a list; so does a name an attribute already took.
+        if (slot.is_null() && childCounts[child.name()] == 1) {
+            slot = std::move(value);
+        } else {
+            if (!slot.is_array()) {
+                slot = slot.is_null() ? nlohmann::json::array() : nlohmann::json::array({slot});
+            }
+            slot.push_back(std::move(value));
+        }
+    }
+    if (*text) out["#text"] = text;
+    return out;
+}
+
+/// Keeps an element's text when it is only whitespace (a codec's "  " must read back as "  "); that
+/// also keeps the indentation of an empty pretty-printed root, hence isStrayText.
+constexpr unsigned kParseOptions = pugi::parse_default | pugi::parse_ws_pcdata_single;
+
+bool isStrayText(pugi::xml_node node) {
+    if (node.type() != pugi::node_pcdata && node.type() != pugi::node_cdata) return false;
+    return std::string_view(node.value()).find_first_not_of(" \t\r\n") != std::string_view::npos;
+}
+
+/// Why an entry cannot be read, or empty when it is fine.
+std::optional<std::string> checkEntry(pugi::xml_node node) {
+    const std::string_view kind = node.name();
+    const pugi::xml_attribute value = node.attribute(kValue);
+    if (kind == kInt) {
+        if (!parseInt32(value.value())) return "an int entry holds '" + std::string(value.value()) + "'";
+    } else if (kind == kBool) {
+        if (!parseBool(value.value())) return "a bool entry holds '" + std::string(value.value()) + "'";
+    } else if (kind == kString) {
+        if (!value) return "a string entry has no value";
+        const pugi::xml_attribute encoding = node.attribute("encoding");
+        if (encoding && (std::strcmp(encoding.value(), kBase64) != 0 || !fromBase64(value.value()))) {
+            return "a string entry has a bad encoding";
+        }
+    } else if (kind == kRecord || kind == kArray) {
+        if (!*node.attribute("type").value()) return "a " + std::string(kind) + " entry names no type";
+        int values = 0;
+        for (pugi::xml_node child : node.children()) {
+            if (isStrayText(child)) return "a " + std::string(kind) + " entry holds stray text";
+            if (child.type() != pugi::node_element) continue;
+            if (std::strcmp(child.name(), kValue) != 0) {
+                return "a " + std::string(kind) + " entry holds an unknown element <" + child.name() + ">";
+            }
+            ++values;
+        }
+        if (kind == kRecord && values != 1) {
+            return "a record entry holds " + std::to_string(values) + " values";
+        }
+    } else {
+        return "unknown entry <" + std::string(kind) + ">";
+    }
+    return std::nullopt;
+}
+
+}  // namespace
+
+std::optional<std::int32_t> parseInt32(std::string_view text) {
+    if (text.empty() || text.front() == '+') return std::nullopt;
+    std::int32_t value = 0;
+    const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
+    if (error != std::errc() || end != text.data() + text.size()) return std::nullopt;
+    return value;
+}
+
+SaveDocument::SaveDocument(std::string rootName) : m_rootName(std::move(rootName)) { clear(); }
+
+void SaveDocument::clear() {
+    m_doc.reset();
+    m_doc.append_child(m_rootName.c_str()).append_attribute("version").set_value(kVersion);
+    m_index.clear();
+}
+
+std::optional<std::string> SaveDocument::parse(std::string_view xml) {
+    pugi::xml_document parsed;
+    const pugi::xml_parse_result result =
+        parsed.load_buffer(xml.data(), xml.size(), kParseOptions, pugi::encoding_utf8);
+    if (!result) {
+        return "malformed XML at byte " + std::to_string(result.offset) + ": " + result.description();
+    }
+    int elements = 0;
+    for (pugi::xml_node top : parsed.children()) elements += top.type() == pugi::node_element;
+    const pugi::xml_node top = parsed.document_element();
+    if (elements != 1 || m_rootName != top.name()) {
+        return "the document is not one <" + m_rootName + "> element";
+    }
+    const std::optional<std::int32_t> version = parseInt32(top.attribute("version").value());
+    if (!version) return "the document has no version";
+    if (*version != 1) return "it was written by a version of the game this one cannot read";
+
+    std::unordered_map<std::string, pugi::xml_node> index;
+    for (pugi::xml_node node : top.children()) {
+        if (isStrayText(node)) return "the document holds stray text";
+        if (node.type() != pugi::node_element) continue;
+        const pugi::xml_attribute key = node.attribute("key");
+        if (!key) return "an entry has no key";
+        if (std::optional<std::string> problem = checkEntry(node)) return *problem;
+        if (!index.emplace(key.value(), node).second) {
+            return "key '" + std::string(key.value()) + "' appears twice";
+        }
+    }
+
+    // Copy rather than move: node handles into a moved document are not guaranteed to survive.
+    m_doc.reset(parsed);
+    m_index.clear();
+    for (pugi::xml_node node : root().children()) {
+        if (node.type() == pugi::node_element) m_index.emplace(node.attribute("key").value(), node);
+    }
+    return std::nullopt;
+}
+
+std::string SaveDocument::serialize(bool pretty) const {
+    StringWriter writer;
+    m_doc.save(writer, "    ",
+               pretty ? pugi::format_indent : (pugi::format_raw | pugi::format_no_declaration),
+               pugi::encoding_utf8);
+    return std::move(writer.out);
+}
+
+pugi::xml_node SaveDocument::replace(const std::string& key, const char* kind) {
+    pugi::xml_node node;
+    if (auto found = m_index.find(key); found != m_index.end()) {
+        // In place, so the file keeps its order and diffs of plain files stay small.
+        node = root().insert_child_before(kind, found->second);
+        root().remove_child(found->second);
+        found->second = node;
+    } else {
+        node = root().append_child(kind);
+        m_index.emplace(key, node);
+    }
+    node.append_attribute("key").set_value(key.c_str());
+    return node;
+}
+
+pugi::xml_node SaveDocument::entry(const std::string& key, const char* kind) const {
+    auto found = m_index.find(key);
+    if (found == m_index.end() || std::strcmp(found->second.name(), kind) != 0) return {};
+    return found->second;
+}
+
+void SaveDocument::setInt(const std::string& key, std::int32_t value) {
+    replace(key, kInt).append_attribute(kValue).set_value(std::to_string(value).c_str());
+}
+
+void SaveDocument::setBool(const std::string& key, bool value) {
+    replace(key, kBool).append_attribute(kValue).set_value(value ? "true" : "false");
+}
+
+void SaveDocument::setString(const std::string& key, std::string_view value) {
+    pugi::xml_node node = replace(key, kString);
+    // XML can carry any byte but NUL; those few strings go as base64 rather than being cut short.
+    if (value.find('\0') != std::string_view::npos) {
+        node.append_attribute("encoding").set_value(kBase64);
+        node.append_attribute(kValue).set_value(toBase64(value).c_str());
+    } else {
+        node.append_attribute(kValue).set_value(std::string(value).c_str());
+    }
+}
+
+pugi::xml_node SaveDocument::setRecord(const std::string& key, const std::string& typeName) {
+    pugi::xml_node node = replace(key, kRecord);
+    node.append_attribute("type").set_value(typeName.c_str());
+    return node.append_child(kValue);
+}
+
+pugi::xml_node SaveDocument::setArray(const std::string& key, const std::string& typeName) {
+    pugi::xml_node node = replace(key, kArray);
+    node.append_attribute("type").set_value(typeName.c_str());
+    return node;
+}
+
+pugi::xml_node SaveDocument::appendArrayValue(pugi::xml_node array) { return array.append_child(kValue); }
+
+std::optional<std::int32_t> SaveDocument::getInt(const std::string& key) const {
+    const pugi::xml_node node = entry(key, kInt);
+    return node ? parseInt32(node.attribute(kValue).value()) : std::nullopt;
+}
+
+std::optional<bool> SaveDocument::getBool(const std::string& key) const {
+    const pugi::xml_node node = entry(key, kBool);
+    return node ? parseBool(node.attribute(kValue).value()) : std::nullopt;
+}
+
+std::optional<std::string> SaveDocument::getString(const std::string& key) const {
+    const pugi::xml_node node = entry(key, kString);
+    if (!node) return std::nullopt;
+    const char* value = node.attribute(kValue).value();
+    if (node.attribute("encoding")) return fromBase64(value);
+    return std::string(value);
+}
+
+pugi::xml_node SaveDocument::getRecord(const std::string& key, const std::string& typeName) const {
+    const pugi::xml_node node = entry(key, kRecord);
+    if (!node || typeName != node.attribute("type").value()) return {};
+    return node.child(kValue);
+}
+
+std::optional<std::vector<pugi::xml_node>> SaveDocument::getArray(const std::string& key,
+                                                                  const std::string& typeName) const {
+    const pugi::xml_node node = entry(key, kArray);
+    if (!node || typeName != node.attribute("type").value()) return std::nullopt;
+    std::vector<pugi::xml_node> values;
+    for (pugi::xml_node value : node.children(kValue)) values.push_back(value);
+    return values;
+}
+
+nlohmann::json SaveDocument::toJson() const {
+    nlohmann::json out = nlohmann::json::object();
+    for (pugi::xml_node node : root().children()) {
+        if (node.type() != pugi::node_element) continue;
+        const std::string key = node.attribute("key").value();
+        const std::string kind = node.name();
+        nlohmann::json item = {{"type", kind}};
+        if (kind == kInt) {
+            item["value"] = getInt(key).value_or(0);
+        } else if (kind == kBool) {
+            item["value"] = getBool(key).value_or(false);
+        } else if (kind == kString) {
+            item["value"] = getString(key).value_or("");
+        } else if (kind == kRecord) {
+            item["recordType"] = node.attribute("type").value();
+            item["value"] = xmlToJson(node.child(kValue));
+        } else if (kind == kArray) {
+            item["recordType"] = node.attribute("type").value();
+            item["value"] = nlohmann::json::array();
+            for (pugi::xml_node value : node.children(kValue)) item["value"].push_back(xmlToJson(value));
+        }
+        out[key] = std::move(item);
+    }
+    return out;
+}
+
+}  // namespace hunt

@@ -1,0 +1,242 @@
+#include "platform/store/SaveStore.h"
+
+#include "platform/core/Log.h"
+#include "platform/store/DurableFile.h"
+#include "platform/store/KeepAside.h"
+
+#include <sodium.h>
+
+namespace hunt {
+
+namespace {
+
+/// Saves are a few kilobytes; anything far larger is not ours and is not worth reading into memory.
+constexpr std::size_t kMaxFileBytes = 16u << 20;
+
+constexpr const char* kTag = "STORE";
+
+void wipe(std::string& secret) {
+    if (!secret.empty()) sodium_memzero(secret.data(), secret.size());
+    secret.clear();
+}
+
+}  // namespace
+
+SaveStore::SaveStore(std::filesystem::path dataDir, SaveStoreOptions options)
+    : m_path(std::move(dataDir) / options.fileName), m_options(std::move(options)) {
+    assert(m_options.kdfLimits.acceptable() &&
+           "SaveStoreOptions::kdfLimits must lie between KdfLimits::minimum() and maximumAccepted(), "
+           "or the game could not read its own files");
+}
+
+SaveStore::~SaveStore() { wipe(m_password); }
+
+void SaveStore::setSerializer(StoreSerializer serializer) {
+    // XML is the only serialiser; remembering that it was chosen is what matters.
+    (void)serializer;
+    m_serializerSet = true;
+}
+
+void SaveStore::setEncoder(StoreEncoder encoder) {
+    (void)encoder;
+    m_encoderSet = true;
+}
+
+void SaveStore::setPassword(std::string password) {
+    if (password.empty()) {
+        log::error(kTag, "an empty password was refused; the store stays as it was configured");
+        return;
+    }
+    if (m_passwordSet && password == m_password) {
+        wipe(password);
+        return;
+    }
+    wipe(m_password);
+    m_password.assign(password);
+    wipe(password);
+    m_passwordSet = true;
+    forgetKey();
+}
+
+void SaveStore::setEncoding(bool on) {
+    if (m_encodingSet && m_encoding == on) return;
+    if (m_encoding != on) forgetKey();
+    m_encodingSet = true;
+    m_encoding = on;
+}
+
+bool SaveStore::configured() const {
+    return m_serializerSet && m_encoderSet && m_passwordSet && m_encodingSet;
+}
+
+void SaveStore::forgetKey() {
+    // The values in memory stay; the next save derives a new key with a new salt.
+    m_key.reset();
+}
+
+bool SaveStore::ready(std::string_view operation, const std::string* key) {
+    const auto call = [&] { return std::string(operation) + (key ? "('" + *key + "')" : "()"); };
+    if (key && key->find('\0') != std::string::npos) {
+        assert(false && "a save key contains a NUL character; use printable key names");
+        log::error(kTag, call() + ": the key contains a NUL character; ignored");
+        return false;
+    }
+    if (!configured()) {
+        const std::pair<bool, const char*> steps[] = {{m_serializerSet, "serializer"},
+                                                      {m_encoderSet, "encoder"},
+                                                      {m_passwordSet, "password"},
+                                                      {m_encodingSet, "encoding"}};
+        std::string missing;
+        for (const auto& [set, name] : steps) {
+            if (!set) missing += (missing.empty() ? "" : ", ") + std::string(name);
+        }
+        log::error(kTag, call() + " before the store was configured (still to set: " + missing +
+                             "); nothing was read or written");
+        return false;
+    }
+    if (!m_loaded) load();
+    return true;
+}
+
+void SaveStore::load() {
+    m_loaded = true;
+    m_doc.clear();
+    const FileBytes file = readFileBytes(m_path, kMaxFileBytes);
+    if (file.status == FileBytes::Status::Missing) return;
+
+    std::string reason;
+    if (file.status == FileBytes::Status::Failed) {
+        reason = file.error;
+    } else if (m_encoding) {
+        savefile::OpenedFile opened = savefile::open(file.bytes, m_password);
+        if (opened.error == savefile::OpenError::KeyDerivationFailed) {
+            // Nothing is known about the file, so it stays exactly where it is.
+            m_memoryOnly = true;
+            log::error(kTag, m_path.string() + " was left unread: " + describe(opened.error) +
+                                 "; nothing will be saved this session");
+            return;
+        }
+        if (opened.error != savefile::OpenError::None) {
+            reason = describe(opened.error);
+        } else if (std::optional<std::string> problem = m_doc.parse(opened.plaintext)) {
+            reason = "its contents are damaged: " + *problem;
+        } else {
+            m_key = std::move(opened.key);
+            return;
+        }
+    } else if (savefile::isSealed(file.bytes)) {
+        reason = "it is sealed, and the store is configured without encoding";
+    } else if (std::optional<std::string> problem = m_doc.parse(file.bytes)) {
+        reason = *problem;
+    } else {
+        return;
+    }
+    m_doc.clear();
+    if (!keepAsideUnreadable(m_path, reason, kTag, "starting with an empty store")) m_memoryOnly = true;
+}
+
+bool SaveStore::persist() {
+    // Already logged when it began; repeating it on every save would drown the log.
+    if (m_memoryOnly) return false;
+    std::string bytes = m_doc.serialize(!m_encoding);
+    if (m_encoding) {
+        if (!m_key) {
+            m_key = savefile::SaveKey::deriveWithFreshSalt(m_password, m_options.kdfLimits);
+            if (!m_key) {
+                log::error(kTag, "could not derive the key to seal " + m_path.string() +
+                                     " (out of memory?); the change is kept in memory only");
+                return false;
+            }
+        }
+        bytes = savefile::seal(bytes, *m_key);
+    }
+    std::string error;
+    if (!writeFileDurably(m_path, bytes, &error)) {
+        log::error(
+            kTag, "could not save " + m_path.string() + ": " + error + "; the change is kept in memory only");
+        return false;
+    }
+    return true;
+}
+
+bool SaveStore::saveInt(const std::string& key, std::int32_t value) {
+    if (!ready("saveInt", &key)) return false;
+    m_doc.setInt(key, value);
+    return persist();
+}
+
+bool SaveStore::saveBool(const std::string& key, bool value) {
+    if (!ready("saveBool", &key)) return false;
+    m_doc.setBool(key, value);
+    return persist();
+}
+
+bool SaveStore::saveString(const std::string& key, std::string_view value) {
+    if (!ready("saveString", &key)) return false;
+    m_doc.setString(key, value);
+    return persist();
+}
+
+std::int32_t SaveStore::loadInt(const std::string& key) {
+    return ready("loadInt", &key) ? m_doc.getInt(key).value_or(0) : 0;
+}
+
+bool SaveStore::loadBool(const std::string& key) {
+    return ready("loadBool", &key) ? m_doc.getBool(key).value_or(false) : false;
+}
+
+std::optional<std::string> SaveStore::loadString(const std::string& key) {
+    return ready("loadString", &key) ? m_doc.getString(key) : std::nullopt;
+}
+
+bool SaveStore::exists(const std::string& key) { return ready("exists", &key) && m_doc.contains(key); }
+
+bool SaveStore::deleteAll() {
+    if (!ready("deleteAll", nullptr)) return false;
+    m_doc.clear();
+    return persist();
+}
+
+nlohmann::json SaveStore::dump() {
+    return ready("dump", nullptr) ? m_doc.toJson() : nlohmann::json::object();
+}
+
+const RecordCodec* SaveStore::codecFor(std::type_index type, std::string_view operation) {
+    const RecordCodec* codec = RecordRegistry::instance().find(type);
+    if (!codec) {
+        assert(false &&
+               "register the record type with SaveStore::registerRecord before storing or loading it");
+        log::error(kTag, std::string(operation) + ": record type " + type.name() + " was never registered");
+    }
+    return codec;
+}
+
+bool SaveStore::writeRecords(const std::string& key, std::type_index type, bool array, std::size_t count,
+                             const std::function<const void*(std::size_t)>& recordAt) {
+    const char* operation = array ? "saveArray" : "saveRecord";
+    const RecordCodec* codec = codecFor(type, operation);
+    if (!codec || !ready(operation, &key)) return false;
+    if (array) {
+        pugi::xml_node node = m_doc.setArray(key, codec->typeName);
+        for (std::size_t i = 0; i < count; ++i) {
+            codec->write(SaveDocument::appendArrayValue(node), recordAt(i));
+        }
+    } else {
+        codec->write(m_doc.setRecord(key, codec->typeName), recordAt(0));
+    }
+    return persist();
+}
+
+std::optional<std::vector<pugi::xml_node>> SaveStore::readRecords(const std::string& key,
+                                                                  std::type_index type, bool array,
+                                                                  const RecordCodec** codec) {
+    const char* operation = array ? "loadArray" : "loadRecord";
+    *codec = codecFor(type, operation);
+    if (!*codec || !ready(operation, &key)) return std::nullopt;
+    if (array) return m_doc.getArray(key, (*codec)->typeName);
+    const pugi::xml_node value = m_doc.getRecord(key, (*codec)->typeName);
+    if (!value) return std::nullopt;
+    return std::vector<pugi::xml_node>{value};
+}
+
+}  // namespace hunt

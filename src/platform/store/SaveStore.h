@@ -1,0 +1,194 @@
+#pragma once
+// SaveStore: the game's persistent typed key-value store (coins, unlocked rifles, the catalogue,
+// tutorial flags). Each key holds one value of one type: a 32-bit integer, a bool, a string, a
+// registered record type or an array of records; saving replaces the key's value and type, and
+// loading a key that is absent or holds another type gives that type's empty value. The store lives
+// in one file, `<dataDir>/save.dat`: the XML of every key, sealed with a key derived from the
+// game's password (see SaveFileFormat.h). Every save rewrites the file durably and atomically. The
+// file is read lazily on the first access after configuration and the values then stay in memory.
+//
+// The store must be configured before it touches its file: setSerializer, setEncoder, setPassword,
+// setEncoding, all four. Until then every access logs an error, changes nothing and reads as empty,
+// because reading a sealed file without its password would lose the player's data. It does not
+// assert for this, so a headless tool can probe a store the game never configured. Setting the same
+// configuration again does nothing; changing the password or the encoding keeps the values in memory
+// and seals the file the new way on the next save.
+//
+// A file that cannot be read (damaged, changed, another password) is moved aside with a timestamped
+// name and the store starts empty, with one log line saying where the file went.
+//
+// Used from the main thread only.
+
+#include "platform/store/RecordRegistry.h"
+#include "platform/store/SaveDocument.h"
+#include "platform/store/SaveFileFormat.h"
+
+#include <nlohmann/json.hpp>
+#include <pugixml.hpp>
+
+#include <cassert>
+#include <cstdint>
+#include <filesystem>
+#include <functional>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <type_traits>
+#include <typeindex>
+#include <vector>
+
+namespace hunt {
+
+enum class StoreSerializer { Xml };
+enum class StoreEncoder { Password };
+
+struct SaveStoreOptions {
+    /// File name inside the data folder.
+    std::string fileName = "save.dat";
+    /// Cost of deriving the key for a new file. Existing files are read with the limits in their header.
+    KdfLimits kdfLimits = KdfLimits::interactive();
+};
+
+class SaveStore {
+public:
+    /// `dataDir` is created on the first save, not here.
+    explicit SaveStore(std::filesystem::path dataDir, SaveStoreOptions options = {});
+    ~SaveStore();
+    SaveStore(const SaveStore&) = delete;
+    SaveStore& operator=(const SaveStore&) = delete;
+
+    /// Makes `R` storable under `typeName`, the name written into files: keep it stable across
+    /// releases. `write` fills the given `<value>` element; `read` builds a record from one. Process-wide;
+    /// registering the same type under the same name again is harmless.
+    template <typename R>
+    static void registerRecord(std::string typeName,
+                               std::type_identity_t<std::function<void(pugi::xml_node, const R&)>> write,
+                               std::type_identity_t<std::function<R(pugi::xml_node)>> read);
+
+    // Configuration. The start-up order is serializer, encoder, password, encoding; only having
+    // made all four calls matters.
+    void setSerializer(StoreSerializer serializer);
+    void setEncoder(StoreEncoder encoder);
+    /// The password is never logged. An empty one is refused (logged) and leaves the store unconfigured.
+    void setPassword(std::string password);
+    /// On: the file is sealed. Off: plain XML, for looking at a save while developing.
+    void setEncoding(bool on);
+    bool configured() const;
+
+    // Saving. Each returns true once the value is on the disk; false when it could only be kept in
+    // memory (the reason is logged) or the store is not configured (nothing changes).
+    bool saveInt(const std::string& key, std::int32_t value);
+    bool saveBool(const std::string& key, bool value);
+    /// Stops `saveBool(key, "text")` and `saveBool(key, 3)` from compiling: say what you mean.
+    template <typename T>
+    bool saveBool(const std::string& key, T value) = delete;
+    bool saveString(const std::string& key, std::string_view value);
+    template <typename R>
+    bool saveRecord(const std::string& key, const R& record);
+    template <typename R>
+    bool saveArray(const std::string& key, const std::vector<R>& records);
+
+    // Loading: an absent key, or one holding another type, gives 0, false or an empty optional.
+    std::int32_t loadInt(const std::string& key);
+    bool loadBool(const std::string& key);
+    std::optional<std::string> loadString(const std::string& key);
+    template <typename R>
+    std::optional<R> loadRecord(const std::string& key);
+    template <typename R>
+    std::optional<std::vector<R>> loadArray(const std::string& key);
+
+    /// True for any saved key, whatever its value (false and 0 included).
+    bool exists(const std::string& key);
+    /// Removes every key and saves the empty store. Returns as the save functions do.
+    bool deleteAll();
+
+    /// Every key with its type and value, for the headless runner: {"coins": {"type": "int",
+    /// "value": 5}, "rifle": {"type": "record", "recordType": "Rifle", "value": {...}}, ...}. Strings
+    /// are as saved, so print with an error handler if they may not be UTF-8.
+    nlohmann::json dump();
+
+    const std::filesystem::path& filePath() const { return m_path; }
+
+private:
+    /// Loads the file if need be. False (after logging) when the store may not touch its file.
+    bool ready(std::string_view operation, const std::string* key);
+    void load();
+    bool persist();
+    void forgetKey();
+    const RecordCodec* codecFor(std::type_index type, std::string_view operation);
+
+    bool writeRecords(const std::string& key, std::type_index type, bool array, std::size_t count,
+                      const std::function<const void*(std::size_t)>& recordAt);
+    /// The `<value>` elements of the key when it holds records of that type (one for a record).
+    std::optional<std::vector<pugi::xml_node>> readRecords(const std::string& key, std::type_index type,
+                                                           bool array, const RecordCodec** codec);
+
+    std::filesystem::path m_path;
+    SaveStoreOptions m_options;
+    SaveDocument m_doc;
+
+    bool m_serializerSet = false;
+    bool m_encoderSet = false;
+    bool m_passwordSet = false;
+    bool m_encodingSet = false;
+    bool m_encoding = false;
+    std::string m_password;
+
+    bool m_loaded = false;
+    /// Set when the file could not be read but must not be overwritten: saves stay in memory.
+    bool m_memoryOnly = false;
+    /// Derived once per configuration, on the first read of a sealed file or the first sealed write.
+    std::optional<savefile::SaveKey> m_key;
+};
+
+template <typename R>
+void SaveStore::registerRecord(std::string typeName,
+                               std::type_identity_t<std::function<void(pugi::xml_node, const R&)>> write,
+                               std::type_identity_t<std::function<R(pugi::xml_node)>> read) {
+    RecordCodec codec;
+    codec.typeName = std::move(typeName);
+    codec.write = [write = std::move(write)](pugi::xml_node node, const void* record) {
+        write(node, *static_cast<const R*>(record));
+    };
+    codec.read = [read = std::move(read)](pugi::xml_node node, void* out) {
+        static_cast<std::optional<R>*>(out)->emplace(read(node));
+    };
+    RecordRegistry::instance().add(typeid(R), std::move(codec));
+}
+
+template <typename R>
+bool SaveStore::saveRecord(const std::string& key, const R& record) {
+    return writeRecords(key, typeid(R), false, 1, [&](std::size_t) -> const void* { return &record; });
+}
+
+template <typename R>
+bool SaveStore::saveArray(const std::string& key, const std::vector<R>& records) {
+    return writeRecords(key, typeid(R), true, records.size(),
+                        [&](std::size_t i) -> const void* { return &records[i]; });
+}
+
+template <typename R>
+std::optional<R> SaveStore::loadRecord(const std::string& key) {
+    const RecordCodec* codec = nullptr;
+    std::optional<std::vector<pugi::xml_node>> nodes = readRecords(key, typeid(R), false, &codec);
+    std::optional<R> record;
+    if (nodes && !nodes->empty()) codec->read(nodes->front(), &record);
+    return record;
+}
+
+template <typename R>
+std::optional<std::vector<R>> SaveStore::loadArray(const std::string& key) {
+    const RecordCodec* codec = nullptr;
+    std::optional<std::vector<pugi::xml_node>> nodes = readRecords(key, typeid(R), true, &codec);
+    if (!nodes) return std::nullopt;
+    std::vector<R> records;
+    records.reserve(nodes->size());
+    for (pugi::xml_node node : *nodes) {
+        std::optional<R> record;
+        codec->read(node, &record);
+        records.push_back(std::move(*record));
+    }
+    return records;
+}
+
+}  // namespace hunt
