@@ -20,7 +20,9 @@
 #include "platform/core/SceneSystem.h"
 #include "platform/core/Time.h"
 
+#include <cassert>
 #include <cstdint>
+#include <cstdlib>
 #include <memory>
 #include <optional>
 #include <typeindex>
@@ -55,12 +57,19 @@ public:
     void setSeed(uint64_t seed) { m_options.seed = seed; }
     bool headless() const { return m_options.headless; }
 
-    /// The service of type T. Made on first use with T(Engine&) or T() unless placed before.
+    /// The service of type T. Made on first use with T(Engine&) or T() unless placed before; a
+    /// service that can be made neither way must be placed with emplaceService first.
     template <class T>
     T& service() {
         if (T* s = findService<T>()) return *s;
-        if constexpr (std::is_constructible_v<T, Engine&>) return emplaceService<T>(*this);
-        else return emplaceService<T>();
+        if constexpr (std::is_constructible_v<T, Engine&>) {
+            return emplaceService<T>(*this);
+        } else if constexpr (std::is_default_constructible_v<T>) {
+            return emplaceService<T>();
+        } else {
+            assert(false && "Engine::service: this service needs arguments; place it with emplaceService at start");
+            std::abort();
+        }
     }
     template <class T>
     T* findService() const {

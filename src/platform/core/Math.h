@@ -4,7 +4,6 @@
 // +Y is up, +Z forward, +X right. A positive rotation about X pitches the view down, about Y turns it
 // right. Euler angles are degrees, applied Z, then X, then Y, and read back in [0, 360).
 
-#define GLM_FORCE_XYZW_ONLY
 #include <glm/glm.hpp>
 #include <glm/gtc/quaternion.hpp>
 

@@ -1,0 +1,25 @@
+#pragma once
+// Dumps: readable JSON of objects, components, the scene and the clock, for the runner and for
+// debugging.
+
+#include <nlohmann/json.hpp>
+
+namespace hunt {
+class Component;
+class Engine;
+class Scene;
+class SceneObject;
+}  // namespace hunt
+
+namespace hunt::app {
+
+/// {"type": ..., "fields": {...}} — every registered field, inherited ones first.
+nlohmann::json dumpComponent(const Component& component);
+/// {"path", "active", "activeSelf", "tag", "layer", "position", "rotation", "components": [...]}
+nlohmann::json dumpObject(const SceneObject& object);
+/// {"scene", "index", "objects": [{"path", "active", "components": [type names]}]}
+nlohmann::json dumpScene(const Scene& scene);
+/// {"timeScale", "frameCount", "gameTime", "realTime"}
+nlohmann::json dumpTime(const Engine& engine);
+
+}  // namespace hunt::app

@@ -1,0 +1,40 @@
+#include "platform/app/HeadlessRun.h"
+
+#include "platform/app/ScriptRunner.h"
+#include "platform/core/Engine.h"
+
+#include <fstream>
+#include <iostream>
+
+namespace hunt::app {
+
+int runHeadless(Engine& engine, const LaunchOptions& options) {
+    const float frameTime = 1.0f / float(options.fps);
+    // The first frame starts the first scene, so a script begins with a scene running.
+    engine.runFrame(frameTime);
+    if (auto error = engine.scenes().takeError()) {
+        std::cerr << "hunt: " << *error << '\n';
+        return 1;
+    }
+    if (options.script) {
+        ScriptRunner runner(engine, frameTime, std::cout, std::cerr);
+        if (*options.script == "-") return runner.run(std::cin, "<stdin>");
+        std::ifstream file(*options.script);
+        if (!file) {
+            std::cerr << "hunt: cannot read the script '" << *options.script << "'\n";
+            return 1;
+        }
+        return runner.run(file, *options.script);
+    }
+    // Without a script: the given number of frames, or until the game quits.
+    for (long frame = 1; !engine.quitRequested() && (!options.frames || frame < *options.frames); ++frame) {
+        engine.runFrame(frameTime);
+        if (auto error = engine.scenes().takeError()) {
+            std::cerr << "hunt: " << *error << '\n';
+            return 1;
+        }
+    }
+    return engine.quitCode();
+}
+
+}  // namespace hunt::app

@@ -1,0 +1,269 @@
+#include "platform/app/ScriptRunner.h"
+
+#include "platform/app/Dumps.h"
+#include "platform/app/ScriptTarget.h"
+#include "platform/content/ObjectBuilder.h"
+#include "platform/content/TemplateLibrary.h"
+#include "platform/core/BoundCall.h"
+#include "platform/core/Engine.h"
+#include "platform/core/Log.h"
+#include "platform/core/Scene.h"
+#include "platform/core/TypeRegistry.h"
+#include "platform/store/PrefStore.h"
+#include "platform/store/SaveStore.h"
+
+#include <cmath>
+#include <istream>
+#include <ostream>
+
+namespace hunt::app {
+
+using nlohmann::json;
+
+ScriptRunner::Line splitLine(const std::string& text) {
+    ScriptRunner::Line line;
+    std::string cleaned;
+    bool quoted = false;
+    for (size_t i = 0; i < text.size(); ++i) {
+        char c = text[i];
+        if (c == '"') quoted = !quoted;
+        // A comment starts a word; "@Component#2" keeps its '#'.
+        if (c == '#' && !quoted && (i == 0 || std::isspace(static_cast<unsigned char>(text[i - 1])))) break;
+        cleaned += c;
+    }
+    line.text = cleaned;
+    std::string word;
+    bool inWord = false;
+    quoted = false;
+    for (char c : cleaned) {
+        if (c == '"') {
+            quoted = !quoted;
+            inWord = true;
+            continue;
+        }
+        if (!quoted && std::isspace(static_cast<unsigned char>(c))) {
+            if (inWord) line.words.push_back(word);
+            word.clear();
+            inWord = false;
+            continue;
+        }
+        word += c;
+        inWord = true;
+    }
+    if (quoted) throw ScriptError("a double quote is not closed");
+    if (inWord) line.words.push_back(word);
+    return line;
+}
+
+std::string ScriptRunner::Line::rest(size_t fixed) const {
+    // Skip `fixed` words of the original text, quotes included, and keep the remainder verbatim.
+    size_t i = 0;
+    for (size_t n = 0; n < fixed; ++n) {
+        while (i < text.size() && std::isspace(static_cast<unsigned char>(text[i]))) ++i;
+        bool quoted = false;
+        while (i < text.size() && (quoted || !std::isspace(static_cast<unsigned char>(text[i])))) {
+            if (text[i] == '"') quoted = !quoted;
+            ++i;
+        }
+    }
+    size_t b = text.find_first_not_of(" \t\r", i);
+    if (b == std::string::npos) return {};
+    size_t e = text.find_last_not_of(" \t\r");
+    return text.substr(b, e - b + 1);
+}
+
+namespace {
+
+/// A JSON value as written; text that is not JSON is a string.
+json parseValue(const std::string& text) {
+    if (text.empty()) return nullptr;
+    json v = json::parse(text, nullptr, false);
+    if (v.is_discarded()) return text;
+    return v;
+}
+
+double number(const std::string& word, const char* what) {
+    try {
+        size_t used = 0;
+        double v = std::stod(word, &used);
+        if (used != word.size() || !std::isfinite(v) || v < 0) throw std::invalid_argument(word);
+        return v;
+    } catch (const std::exception&) {
+        throw ScriptError(std::string("expected ") + what + ", got '" + word + "'");
+    }
+}
+
+void expectWords(const ScriptRunner::Line& line, size_t least, const char* usage) {
+    if (line.words.size() < least) throw ScriptError(std::string("usage: ") + usage);
+}
+
+Scene& activeScene(ScriptRunner& r) {
+    Scene* s = r.engine().activeScene();
+    if (!s) throw ScriptError("no scene is running");
+    return *s;
+}
+
+/// The component a call or a set acts on: the one named, else the first on the object that has
+/// the member.
+Component& memberOwner(const ScriptTarget& target, const std::string& member, bool method) {
+    if (target.component) return *target.component;
+    for (auto& c : target.object->components()) {
+        const TypeInfo* type = c->type();
+        if (type && (method ? type->method(member) != nullptr : type->field(member) != nullptr)) return *c;
+    }
+    throw ScriptError("no component of '" + target.object->path() + "' has a " + (method ? "method" : "field") +
+                      " '" + member + "'");
+}
+
+template <class Store>
+Store& store(ScriptRunner& r, const char* name) {
+    Store* s = r.engine().findService<Store>();
+    if (!s) throw ScriptError(std::string("this run has no ") + name);
+    return *s;
+}
+
+void registerBuiltins(std::map<std::string, ScriptRunner::Command>& c) {
+    c["frames"] = [](ScriptRunner& r, const ScriptRunner::Line& l) {
+        expectWords(l, 2, "frames N");
+        double n = number(l.words[1], "a number of frames");
+        for (long i = 0; i < long(n); ++i) r.frame();
+    };
+    c["seconds"] = [](ScriptRunner& r, const ScriptRunner::Line& l) {
+        expectWords(l, 2, "seconds T");
+        double end = r.engine().time().realTime() + number(l.words[1], "seconds") - 1e-9;
+        while (r.engine().time().realTime() < end) r.frame();
+    };
+    c["wait-scene"] = [](ScriptRunner& r, const ScriptRunner::Line& l) {
+        expectWords(l, 3, "wait-scene NAME_OR_INDEX T");
+        const std::string& want = l.words[1];
+        double limit = r.engine().time().realTime() + number(l.words[2], "seconds");
+        auto arrived = [&] {
+            Scene* s = r.engine().activeScene();
+            return s && (s->name() == want || std::to_string(s->buildIndex()) == want);
+        };
+        while (!arrived()) {
+            if (r.engine().time().realTime() >= limit)
+                throw ScriptError("scene '" + want + "' did not start within " + l.words[2] + " s");
+            r.frame();
+        }
+    };
+    c["call"] = [](ScriptRunner& r, const ScriptRunner::Line& l) {
+        expectWords(l, 3, "call TARGET METHOD [ARG]");
+        Scene& scene = activeScene(r);
+        Component& owner = memberOwner(resolveTarget(scene, l.words[1]), l.words[2], true);
+        content::SceneContext ctx(scene, r.engine().service<content::TemplateLibrary>());
+        try {
+            callMethod(owner, l.words[2], parseValue(l.rest(3)), ctx);
+        } catch (const FieldError& e) {
+            throw ScriptError(e.what());
+        }
+    };
+    c["set"] = [](ScriptRunner& r, const ScriptRunner::Line& l) {
+        expectWords(l, 4, "set TARGET FIELD VALUE");
+        Scene& scene = activeScene(r);
+        Component& owner = memberOwner(resolveTarget(scene, l.words[1]), l.words[2], false);
+        content::SceneContext ctx(scene, r.engine().service<content::TemplateLibrary>());
+        const TypeInfo& type = *owner.type();
+        try {
+            TypeRegistry::readFields(type, type.fromComponent(&owner), json{{l.words[2], parseValue(l.rest(3))}}, ctx);
+        } catch (const FieldError& e) {
+            throw ScriptError(e.what());
+        }
+    };
+    c["dump"] = [](ScriptRunner& r, const ScriptRunner::Line& l) {
+        expectWords(l, 2, "dump TARGET|save|prefs|scene|time|log");
+        const std::string& what = l.words[1];
+        if (what == "save") return r.print(json{{"save", store<SaveStore>(r, "save store").dump()}}.dump());
+        if (what == "prefs") return r.print(json{{"prefs", store<PrefStore>(r, "preference store").dump()}}.dump());
+        if (what == "scene") return r.print(dumpScene(activeScene(r)).dump());
+        if (what == "time") return r.print(dumpTime(r.engine()).dump());
+        if (what == "log") {
+            json entries = json::array();
+            for (LogEvent& e : EventLog::instance().take()) {
+                json entry = e.data.is_object() ? e.data : json{{"value", e.data}};
+                entry["kind"] = e.kind;
+                entries.push_back(std::move(entry));
+            }
+            return r.print(json{{"log", entries}}.dump());
+        }
+        ScriptTarget target = resolveTarget(activeScene(r), what);
+        json out = target.component ? dumpComponent(*target.component) : dumpObject(*target.object);
+        out["target"] = what;
+        r.print(out.dump());
+    };
+    c["save"] = [](ScriptRunner& r, const ScriptRunner::Line& l) {
+        expectWords(l, 4, "save KEY int|bool|string VALUE");
+        SaveStore& s = store<SaveStore>(r, "save store");
+        const std::string& key = l.words[1];
+        const std::string& type = l.words[2];
+        std::string value = l.rest(3);
+        if (l.words.size() == 4) value = l.words[3];  // a quoted string loses its quotes
+        bool saved = false;
+        if (type == "int") {
+            json v = parseValue(value);
+            if (!v.is_number_integer() || v.get<int64_t>() < INT32_MIN || v.get<int64_t>() > INT32_MAX)
+                throw ScriptError("expected a 32-bit whole number, got '" + value + "'");
+            saved = s.saveInt(key, int32_t(v.get<int64_t>()));
+        } else if (type == "bool") {
+            if (value != "true" && value != "false") throw ScriptError("expected true or false, got '" + value + "'");
+            saved = s.saveBool(key, value == "true");
+        } else if (type == "string") {
+            saved = s.saveString(key, value);
+        } else {
+            throw ScriptError("unknown type '" + type + "': use int, bool or string");
+        }
+        if (!saved) throw ScriptError("the save store did not keep '" + key + "' (see the log)");
+    };
+    c["delete-all"] = [](ScriptRunner& r, const ScriptRunner::Line&) {
+        if (!store<SaveStore>(r, "save store").deleteAll()) throw ScriptError("the save store could not delete");
+    };
+}
+
+}  // namespace
+
+std::map<std::string, ScriptRunner::Command>& ScriptRunner::commands() {
+    static std::map<std::string, Command> table = [] {
+        std::map<std::string, Command> t;
+        registerBuiltins(t);
+        return t;
+    }();
+    return table;
+}
+
+void ScriptRunner::addCommand(const std::string& name, Command command) { commands()[name] = std::move(command); }
+
+ScriptRunner::ScriptRunner(Engine& engine, float frameTime, std::ostream& out, std::ostream& err)
+    : m_engine(engine), m_frameTime(frameTime), m_out(out), m_err(err) {}
+
+void ScriptRunner::print(const std::string& json) { m_out << json << '\n' << std::flush; }
+
+void ScriptRunner::frame() {
+    m_engine.runFrame(m_frameTime);
+    if (auto error = m_engine.scenes().takeError()) throw ScriptError("scene load failed: " + *error);
+}
+
+void ScriptRunner::execute(const Line& line) {
+    auto it = commands().find(line.words[0]);
+    if (it == commands().end()) throw ScriptError("unknown command '" + line.words[0] + "'");
+    it->second(*this, line);
+}
+
+int ScriptRunner::run(std::istream& script, const std::string& name) {
+    std::string text;
+    int number = 0;
+    while (std::getline(script, text)) {
+        ++number;
+        try {
+            Line line = splitLine(text);
+            if (line.words.empty()) continue;
+            execute(line);
+        } catch (const std::exception& e) {
+            m_err << name << ":" << number << ": " << e.what() << '\n';
+            return 1;
+        }
+        if (m_engine.quitRequested()) return m_engine.quitCode();
+    }
+    return 0;
+}
+
+}  // namespace hunt::app

@@ -1,0 +1,29 @@
+// hunt: the program. Parses the command line, makes the engine, starts the first scene and runs
+// headless or in a window.
+
+#include "platform/app/Bootstrap.h"
+#include "platform/app/HeadlessRun.h"
+#include "platform/app/LaunchOptions.h"
+#include "platform/core/Engine.h"
+
+#include <iostream>
+
+int main(int argc, char** argv) {
+    using namespace hunt;
+    app::LaunchOptions options;
+    if (auto code = app::parseLaunchOptions(argc, argv, options)) return *code;
+    std::unique_ptr<Engine> engine;
+    try {
+        engine = app::createEngine(options);
+    } catch (const std::exception& e) {
+        std::cerr << "hunt: " << e.what() << '\n';
+        return 2;
+    }
+    if (!app::queueFirstScene(*engine, options)) {
+        std::cerr << "hunt: there is no such scene to start at\n";
+        return 1;
+    }
+    if (options.headless) return app::runHeadless(*engine, options);
+    std::cerr << "hunt: the window is not built yet; run with --headless\n";
+    return 2;
+}
