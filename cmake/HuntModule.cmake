@@ -65,3 +65,8 @@ function(hunt_bench name)
     target_link_libraries(bench_${name} PRIVATE ${ARG_DEPS} benchmark::benchmark benchmark::benchmark_main)
     hunt_warnings(bench_${name})
 endfunction()
+
+function(hunt_link_all_modules target)
+    get_property(modules GLOBAL PROPERTY HUNT_MODULES)
+    target_link_libraries(${target} PRIVATE ${modules})
+endfunction()
