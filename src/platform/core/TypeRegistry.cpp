@@ -9,8 +9,12 @@ namespace hunt {
 // ---- TypeInfo ----------------------------------------------------------------------------------
 
 const TypeInfo* TypeInfo::base() const {
-    if (baseType == std::type_index(typeid(void)) || baseType == cppType) return nullptr;
-    return TypeRegistry::instance().find(baseType);
+    if (!m_baseResolved) {
+        if (baseType != std::type_index(typeid(void)) && baseType != cppType)
+            m_base = TypeRegistry::instance().find(baseType);
+        m_baseResolved = true;
+    }
+    return m_base;
 }
 
 const FieldInfo* TypeInfo::field(std::string_view fieldName) const {
@@ -50,19 +54,20 @@ TypeRegistry& TypeRegistry::instance() {
 TypeInfo& TypeRegistry::add(std::unique_ptr<TypeInfo> info) {
     assert(!find(info->name) && "TypeRegistry: a type of this name is registered twice; names must be unique");
     m_types.push_back(std::move(info));
+    const TypeInfo* added = m_types.back().get();
+    m_byType.emplace(added->cppType, added);
+    m_byName.emplace(added->name, added);
     return *m_types.back();
 }
 
 const TypeInfo* TypeRegistry::find(std::string_view name) const {
-    for (auto& t : m_types)
-        if (t->name == name) return t.get();
-    return nullptr;
+    auto it = m_byName.find(std::string(name));
+    return it == m_byName.end() ? nullptr : it->second;
 }
 
 const TypeInfo* TypeRegistry::find(std::type_index type) const {
-    for (auto& t : m_types)
-        if (t->cppType == type) return t.get();
-    return nullptr;
+    auto it = m_byType.find(type);
+    return it == m_byType.end() ? nullptr : it->second;
 }
 
 std::vector<const TypeInfo*> TypeRegistry::all() const {

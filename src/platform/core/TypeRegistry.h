@@ -17,6 +17,7 @@
 #include <string_view>
 #include <type_traits>
 #include <typeindex>
+#include <unordered_map>
 #include <vector>
 
 namespace hunt {
@@ -55,7 +56,10 @@ struct TypeInfo {
     uint32_t hooks = 0;
     std::vector<FieldInfo> fields;
     std::vector<MethodInfo> methods;
+    mutable const TypeInfo* m_base = nullptr;
+    mutable bool m_baseResolved = false;
 
+    /// The registered base, or null. Found once, on first use.
     const TypeInfo* base() const;
     /// Own fields first, then the base's.
     const FieldInfo* field(std::string_view name) const;
@@ -86,6 +90,8 @@ public:
 
 private:
     std::vector<std::unique_ptr<TypeInfo>> m_types;
+    std::unordered_map<std::type_index, const TypeInfo*> m_byType;
+    std::unordered_map<std::string, const TypeInfo*> m_byName;
 };
 
 /// Builds one type's entry; handed to the registration block as `t`.
