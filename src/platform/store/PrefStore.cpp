@@ -13,6 +13,8 @@ constexpr std::size_t kMaxFileBytes = 1u << 20;
 PrefStore::PrefStore(std::filesystem::path dataDir, std::string fileName)
     : m_path(std::move(dataDir) / std::move(fileName)) {}
 
+PrefStore::PrefStore(InMemory) : m_loaded(true), m_memoryOnly(true) {}
+
 void PrefStore::ensureLoaded() {
     if (m_loaded) return;
     m_loaded = true;

@@ -20,6 +20,11 @@ public:
     /// `dataDir` is created on the first write, not here.
     explicit PrefStore(std::filesystem::path dataDir, std::string fileName = "prefs.xml");
 
+    struct InMemory {};
+    /// A store with no file: values live as long as it does and every set returns false. A stand-in
+    /// where the real store is missing, so nothing is written to a place nobody chose.
+    explicit PrefStore(InMemory);
+
     /// 0 when the key was never set.
     std::int32_t getInt(const std::string& key);
     /// Returns true once the value is on the disk; false when it is kept in memory only (logged).

@@ -6,6 +6,8 @@
 
 #include <sodium.h>
 
+#include <utility>
+
 namespace hunt {
 
 namespace {
@@ -138,6 +140,10 @@ void SaveStore::load() {
 bool SaveStore::persist() {
     // Already logged when it began; repeating it on every save would drown the log.
     if (m_memoryOnly) return false;
+    if (m_batchDepth > 0) {
+        m_batchDirty = true;
+        return true;
+    }
     std::string bytes = m_doc.serialize(!m_encoding);
     if (m_encoding) {
         if (!m_key) {
@@ -195,6 +201,26 @@ bool SaveStore::deleteAll() {
     if (!ready("deleteAll", nullptr)) return false;
     m_doc.clear();
     return persist();
+}
+
+bool SaveStore::batch(const std::function<void()>& writes) {
+    // Ends the batch however `writes` leaves, so memory and disk never stay apart for longer.
+    struct Close {
+        SaveStore& store;
+        bool& result;
+        ~Close() {
+            if (--store.m_batchDepth > 0) return;
+            const bool dirty = std::exchange(store.m_batchDirty, false);
+            result = dirty ? store.persist() : !store.m_memoryOnly;
+        }
+    };
+    bool result = true;
+    {
+        ++m_batchDepth;
+        Close close{*this, result};
+        writes();
+    }
+    return result;
 }
 
 nlohmann::json SaveStore::dump() {

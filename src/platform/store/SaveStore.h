@@ -102,6 +102,13 @@ public:
     /// Removes every key and saves the empty store. Returns as the save functions do.
     bool deleteAll();
 
+    /// Runs `writes` with the file write held back: each save inside changes the values in memory at
+    /// once, in order, and they all reach the disk in one atomic write when `writes` returns, so an
+    /// interruption leaves every one of them or none. Saves inside return true when accepted; the
+    /// batch returns whether the file was written (true also when nothing changed). A batch inside a
+    /// batch joins the outer one. Reads inside see the new values.
+    bool batch(const std::function<void()>& writes);
+
     /// Every key with its type and value, for the headless runner: {"coins": {"type": "int",
     /// "value": 5}, "rifle": {"type": "record", "recordType": "Rifle", "value": {...}}, ...}. Strings
     /// are as saved, so print with an error handler if they may not be UTF-8.
@@ -137,6 +144,9 @@ private:
     bool m_loaded = false;
     /// Set when the file could not be read but must not be overwritten: saves stay in memory.
     bool m_memoryOnly = false;
+    /// Open batches; while non-zero, persist() only marks the file as behind.
+    int m_batchDepth = 0;
+    bool m_batchDirty = false;
     /// Derived once per configuration, on the first read of a sealed file or the first sealed write.
     std::optional<savefile::SaveKey> m_key;
 };

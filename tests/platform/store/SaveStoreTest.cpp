@@ -12,6 +12,7 @@
 
 #include <functional>
 #include <memory>
+#include <stdexcept>
 
 namespace hunt::test {
 namespace {
@@ -398,6 +399,50 @@ TEST_F(SaveStoreTest, AFailedWriteKeepsTheValueInMemoryAndSaysSo) {
     EXPECT_EQ(store.loadInt("coins"), 9);
     ASSERT_EQ(logLines("STORE").size(), 1u);
     EXPECT_NE(logLines("STORE")[0]["text"].get<std::string>().find("blocked"), std::string::npos);
+}
+
+TEST_F(SaveStoreTest, ABatchReachesTheDiskInOneWriteWithEveryValueOrNone) {
+    auto store = openStore();
+    store->saveInt("coins", 1);
+    const std::string before = readBytes(savePath());
+    bool seenInside = false;
+    const bool written = store->batch([&] {
+        EXPECT_TRUE(store->saveInt("coins", 2));
+        store->batch([&] { store->saveBool("tutorialDone", true); });
+        store->saveArray("catalogue", std::vector<Rifle>{makeRifle(1)});
+        seenInside = store->loadInt("coins") == 2 && store->exists("tutorialDone");
+        // Still the file of before: an interruption here would lose the whole batch, not half of it.
+        EXPECT_EQ(readBytes(savePath()), before);
+        EXPECT_EQ(openStore()->loadInt("coins"), 1);
+        EXPECT_FALSE(openStore()->exists("tutorialDone"));
+    });
+    EXPECT_TRUE(written);
+    EXPECT_TRUE(seenInside);
+    auto reopened = openStore();
+    EXPECT_EQ(reopened->loadInt("coins"), 2);
+    EXPECT_TRUE(reopened->loadBool("tutorialDone"));
+    EXPECT_EQ(reopened->loadArray<Rifle>("catalogue"), std::vector<Rifle>{makeRifle(1)});
+}
+
+TEST_F(SaveStoreTest, ABatchLeftByAnExceptionStillWritesWhatItChanged) {
+    auto store = openStore();
+    EXPECT_THROW(store->batch([&] {
+        store->saveInt("coins", 5);
+        throw std::runtime_error("interrupted");
+    }),
+                 std::runtime_error);
+    EXPECT_EQ(openStore()->loadInt("coins"), 5);
+    // And the store is out of batch mode: the next save is on the disk at once.
+    store->saveInt("coins", 6);
+    EXPECT_EQ(openStore()->loadInt("coins"), 6);
+}
+
+TEST_F(SaveStoreTest, ABatchThatCannotWriteSaysSoAndKeepsTheValues) {
+    writeBytes(dir() / "blocked", "a file where the data folder should be");
+    SaveStore store(dir() / "blocked", fastOptions());
+    configure(store);
+    EXPECT_FALSE(store.batch([&] { store.saveInt("coins", 9); }));
+    EXPECT_EQ(store.loadInt("coins"), 9);
 }
 
 // Not a StoreTest: the dying child would leave its folder behind. The store never gets as far as
