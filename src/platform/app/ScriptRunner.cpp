@@ -238,7 +238,8 @@ ScriptRunner::ScriptRunner(Engine& engine, float frameTime, std::ostream& out, s
 void ScriptRunner::print(const std::string& json) { m_out << json << '\n' << std::flush; }
 
 void ScriptRunner::frame() {
-    m_engine.runFrame(m_frameTime);
+    if (m_step) m_step();
+    else m_engine.runFrame(m_frameTime);
     if (auto error = m_engine.scenes().takeError()) throw ScriptError("scene load failed: " + *error);
 }
 

@@ -45,6 +45,10 @@ public:
     /// Adds a command (modules add input and screenshot commands this way).
     static void addCommand(const std::string& name, Command command);
 
+    /// How one frame is run (a windowed run also pumps the window's events); the default runs the
+    /// engine for one frame of `frameTime`.
+    void setFrameStep(std::function<void()> step) { m_step = std::move(step); }
+
     Engine& engine() { return m_engine; }
     std::ostream& out() { return m_out; }
     float frameTime() const { return m_frameTime; }
@@ -61,6 +65,7 @@ private:
     float m_frameTime;
     std::ostream& m_out;
     std::ostream& m_err;
+    std::function<void()> m_step;
 };
 
 /// Splits a line into words; double quotes group, a word starting with `#` outside quotes ends the line.

@@ -1,0 +1,90 @@
+#include "state/StartupMaintenance.h"
+
+#include "state/StoreKeys.h"
+#include "state/Stores.h"
+
+#include "platform/core/Engine.h"
+#include "platform/core/Log.h"
+#include "platform/services/Device.h"
+#include "platform/store/SaveStore.h"
+
+#include <limits>
+
+namespace hunt {
+
+namespace {
+
+constexpr const char* kTag = "STATE";
+
+/// Coins never wrap around to a debt, however many a save already holds.
+std::int32_t addCoins(std::int32_t gold, std::int32_t amount) {
+    const std::int64_t sum = std::int64_t(gold) + amount;
+    if (sum > std::numeric_limits<std::int32_t>::max()) return std::numeric_limits<std::int32_t>::max();
+    if (sum < std::numeric_limits<std::int32_t>::min()) return std::numeric_limits<std::int32_t>::min();
+    return std::int32_t(sum);
+}
+
+void checkCatalogue(const std::vector<guns>& catalogue) {
+    if (catalogue.empty()) {
+        log::warn(kTag, "the first-run rifle catalogue is empty; \"curgun\" 0 names no rifle");
+    } else if (!catalogue.front().unlocked) {
+        log::warn(kTag,
+                  "the first rifle of the first-run catalogue is locked, yet it is the one carried "
+                  "while \"curgun\" is 0");
+    }
+}
+
+void writeFirstRunValues(SaveStore& store, const FirstRunContent& content) {
+    checkCatalogue(content.catalogue);
+    store.saveRecord(keys::controls, content.controls);
+    store.saveArray(keys::guns, content.catalogue);
+    store.saveInt(keys::gold, kFirstRunGold);
+    store.saveInt(keys::curgun, 0);
+    store.saveBool(keys::firsttime, true);
+    store.saveInt(keys::levelunlocked, 1);
+    store.saveInt(keys::currentlevel, 1);
+    store.saveInt(keys::graphics,
+                  graphicsLevelForMemory(Engine::current().service<Device>().systemMemoryMB()));
+    store.saveBool(keys::sound, true);
+    store.saveBool(keys::rated, false);
+    store.saveBool(keys::showad, true);
+    store.saveBool(keys::google, true);
+}
+
+}  // namespace
+
+int graphicsLevelForMemory(int megabytes) {
+    if (megabytes < 800) return 0;
+    if (megabytes < 1600) return 1;
+    if (megabytes < 3500) return 2;
+    return 3;
+}
+
+MaintenanceReport runStartupMaintenance(const FirstRunContent& content) {
+    SaveStore& store = saveStore();
+    MaintenanceReport report;
+    store.batch([&] {
+        // 1. Second-season progress, for saves made before the second season existed.
+        if (!store.exists(keys::lunlocked)) {
+            store.saveInt(keys::lunlocked, 1);
+            store.saveBool(keys::showbuyweapons, true);
+            report.secondSeasonAdded = true;
+        }
+        // 2. The rating prompt is the caller's; only its condition is taken here, before step 3.
+        report.ratingPromptDue = store.exists(keys::firsttime) && !store.loadBool(keys::rated);
+        // 3. First-run values.
+        if (!store.exists(keys::firsttime)) {
+            writeFirstRunValues(store, content);
+            report.firstRun = true;
+        }
+        // 4. One-time coin bonus.
+        if (!store.exists(keys::shoRec)) {
+            store.saveBool(keys::shoRec, true);
+            store.saveInt(keys::gold, addCoins(store.loadInt(keys::gold), kCoinBonus));
+            report.coinBonusGranted = true;
+        }
+    });
+    return report;
+}
+
+}  // namespace hunt
