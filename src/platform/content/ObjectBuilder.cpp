@@ -69,21 +69,7 @@ std::unique_ptr<SceneObject> ObjectBuilder::build(const Json& entry, const std::
 
     for (auto& [key, value] : entry.items())
         if (!kObjectKeys.count(key)) fail(path, "unknown key '" + key + "'");
-    try {
-        if (entry.contains("tag")) object->setTag(readValue<std::string>(entry["tag"], "tag"));
-        if (entry.contains("layer")) {
-            const Json& l = entry["layer"];
-            int layer = l.is_string() ? layers::byName(l.get<std::string>()) : (l.is_number_integer() ? l.get<int>() : -1);
-            if (layer < 0 || layer > 31) fail(path, "unknown layer " + l.dump());
-            object->setLayer(layer);
-        }
-        if (entry.contains("active")) object->setActive(readValue<bool>(entry["active"], "active"));
-        if (entry.contains("position")) object->transform().setLocalPosition(readValue<Vec3>(entry["position"], "position"));
-        if (entry.contains("rotation")) object->transform().setLocalRotation(readValue<Quat>(entry["rotation"], "rotation"));
-        if (entry.contains("scale")) object->transform().setLocalScale(readValue<Vec3>(entry["scale"], "scale"));
-    } catch (const FieldError& e) {
-        fail(path, e.what());
-    }
+    applyObjectValues(*object, entry, path);
 
     const bool instance = entry.contains("template");
     if (entry.contains("components")) addComponents(*object, entry["components"], path, instance);
@@ -91,10 +77,21 @@ std::unique_ptr<SceneObject> ObjectBuilder::build(const Json& entry, const std::
         if (!instance) fail(path, "'overrides' belongs to a template instance");
         const Json& overrides = entry["overrides"];
         if (!overrides.is_object()) fail(path, "'overrides' must map child paths to component lists");
-        for (auto& [childPath, list] : overrides.items()) {
+        for (auto& [childPath, change] : overrides.items()) {
             SceneObject* child = childPath.empty() ? object.get() : object->find(childPath);
             if (!child) fail(path, "'overrides': no child '" + childPath + "' in the template");
-            addComponents(*child, list, childPath.empty() ? path : path + "/" + childPath, true);
+            const std::string where = childPath.empty() ? path : path + "/" + childPath;
+            if (change.is_array()) {
+                addComponents(*child, change, where, true);
+                continue;
+            }
+            // {"tag": ..., "layer": ..., "active": ..., "components": [...]}: a part's own values too.
+            if (!change.is_object()) fail(where, "an override is a component list or {\"tag\", \"layer\", \"active\", \"components\"}");
+            for (auto& [key, value] : change.items())
+                if (key != "tag" && key != "layer" && key != "active" && key != "components")
+                    fail(where, "unknown override key '" + key + "'");
+            applyObjectValues(*child, change, where);
+            if (change.contains("components")) addComponents(*child, change["components"], where, true);
         }
     }
     if (entry.contains("children")) {
@@ -103,6 +100,24 @@ std::unique_ptr<SceneObject> ObjectBuilder::build(const Json& entry, const std::
         for (auto& child : children) object->addChild(build(child, path));
     }
     return object;
+}
+
+void ObjectBuilder::applyObjectValues(SceneObject& object, const Json& entry, const std::string& path) {
+    try {
+        if (entry.contains("tag")) object.setTag(readValue<std::string>(entry["tag"], "tag"));
+        if (entry.contains("layer")) {
+            const Json& l = entry["layer"];
+            int layer = l.is_string() ? layers::byName(l.get<std::string>()) : (l.is_number_integer() ? l.get<int>() : -1);
+            if (layer < 0 || layer > 31) fail(path, "unknown layer " + l.dump());
+            object.setLayer(layer);
+        }
+        if (entry.contains("active")) object.setActive(readValue<bool>(entry["active"], "active"));
+        if (entry.contains("position")) object.transform().setLocalPosition(readValue<Vec3>(entry["position"], "position"));
+        if (entry.contains("rotation")) object.transform().setLocalRotation(readValue<Quat>(entry["rotation"], "rotation"));
+        if (entry.contains("scale")) object.transform().setLocalScale(readValue<Vec3>(entry["scale"], "scale"));
+    } catch (const FieldError& e) {
+        fail(path, e.what());
+    }
 }
 
 void ObjectBuilder::addComponents(SceneObject& object, const Json& list, const std::string& path, bool overriding) {

@@ -11,6 +11,7 @@
 // or a template instance, whose components override the template's of the same type:
 //   {"template": "wolf", "name": "Wolf1", "position": [...], "components": [...],
 //    "overrides": {"Head": [{"type": "BulletHit", "damage": 2}]}, "children": [...]}
+// An override may also set a part's own values: {"Head": {"tag": "animalhead", "components": [...]}}.
 
 #include "platform/core/FieldCodec.h"
 
@@ -48,6 +49,8 @@ private:
         std::string objectPath;
     };
     void addComponents(SceneObject& object, const Json& list, const std::string& path, bool overriding);
+    /// Tag, layer, active flag and placement, where the entry gives them.
+    void applyObjectValues(SceneObject& object, const Json& entry, const std::string& path);
     [[noreturn]] void fail(const std::string& objectPath, const std::string& what) const;
 
     std::string m_file;

@@ -129,8 +129,10 @@ void Scene::wake(Component& c) {
 
 void Scene::activate() {
     m_live = true;
-    const size_t count = m_roots.size();
-    for (size_t i = 0; i < count && i < m_roots.size(); ++i) m_roots[i]->refreshActivity(true);
+    // One pass over the whole scene, so every object is active before the first awake runs.
+    std::vector<Ref<SceneObject>> changed;
+    for (auto& root : m_roots) root->markActivity(true, changed);
+    SceneObject::notifyActivity(changed);
 }
 
 void Scene::startPending() {

@@ -28,25 +28,39 @@ void SceneObject::setActive(bool active) {
     refreshActivity(m_parent ? m_parent->m_activeInHierarchy : true);
 }
 
-void SceneObject::refreshActivity(bool parentActive) {
+void SceneObject::markActivity(bool parentActive, std::vector<Ref<SceneObject>>& changed) {
     bool now = parentActive && m_activeSelf && m_scene && m_scene->live() && !m_removalPending;
     if (now == m_activeInHierarchy) return;
     m_activeInHierarchy = now;
-    size_t count = m_components.size();
-    for (size_t i = 0; i < count && i < m_components.size(); ++i) {
-        Component& c = *m_components[i];
-        if (now) {
-            if (!c.m_awoken) m_scene->wake(c);
-            if (c.m_enabled && m_activeInHierarchy) c.onEnable();
-        } else {
-            if (c.m_awoken && c.m_enabled) c.onDisable();
-            m_scene->routines().stopAll(c);
+    changed.emplace_back(this);
+    for (auto& child : m_children) child->markActivity(now, changed);
+}
+
+void SceneObject::refreshActivity(bool parentActive) {
+    std::vector<Ref<SceneObject>> changed;
+    markActivity(parentActive, changed);
+    notifyActivity(changed);
+}
+
+void SceneObject::notifyActivity(const std::vector<Ref<SceneObject>>& changed) {
+    // Every flag changed first; now the components hear of it top-down, so an awake that looks
+    // for another object finds it active wherever it sits.
+    for (auto& ref : changed) {
+        SceneObject* o = ref.get();
+        if (!o) continue;
+        const bool now = o->m_activeInHierarchy;
+        size_t count = o->m_components.size();
+        for (size_t i = 0; i < count && i < o->m_components.size(); ++i) {
+            Component& c = *o->m_components[i];
+            if (now) {
+                if (!c.m_awoken) o->m_scene->wake(c);
+                if (c.m_enabled && o->m_activeInHierarchy) c.onEnable();
+            } else {
+                if (c.m_awoken && c.m_enabled) c.onDisable();
+                o->m_scene->routines().stopAll(c);
+            }
         }
     }
-    // An awake or onEnable above may have hidden this object again; then children stay hidden.
-    now = m_activeInHierarchy;
-    size_t childCount = m_children.size();
-    for (size_t i = 0; i < childCount && i < m_children.size(); ++i) m_children[i]->refreshActivity(now);
 }
 
 void SceneObject::enterScene(Scene* scene) {

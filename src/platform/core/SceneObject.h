@@ -124,6 +124,10 @@ private:
     friend class Scene;
     friend class Component;
     void refreshActivity(bool parentActive);
+    /// Sets the activity flags of the subtree, listing the objects whose flag changed.
+    void markActivity(bool parentActive, std::vector<Ref<SceneObject>>& changed);
+    /// Wakes or stops the components of objects whose flag changed, in list order.
+    static void notifyActivity(const std::vector<Ref<SceneObject>>& changed);
     void enterScene(Scene* scene);
 
     std::string m_name;

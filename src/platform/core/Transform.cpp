@@ -4,6 +4,8 @@
 
 namespace hunt {
 
+uint64_t Transform::s_changeCount = 0;
+
 void Transform::markDirty() {
     if (m_dirty) return;  // children of a dirty transform are dirty already
     m_dirty = true;

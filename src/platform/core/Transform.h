@@ -4,6 +4,7 @@
 
 #include "platform/core/Math.h"
 
+#include <cstdint>
 #include <string_view>
 
 namespace hunt {
@@ -17,6 +18,10 @@ public:
     Transform& operator=(const Transform&) = delete;
 
     SceneObject& object() const { return *m_owner; }
+
+    /// Counts changes of any transform anywhere (local values set, reparenting). A cache of world
+    /// placements (the physics world) compares it to skip its checks when nothing has moved.
+    static uint64_t changeCount() { return s_changeCount; }
 
     // Local values, relative to the parent.
     const Vec3& localPosition() const { return m_localPosition; }
@@ -71,6 +76,7 @@ private:
     void markDirty();
     /// Marks this transform and everything below it as needing new world values.
     void invalidate() {
+        ++s_changeCount;
         m_dirty = false;
         markDirty();
     }
@@ -82,6 +88,7 @@ private:
     mutable Mat4 m_localToWorld{1.0f};
     mutable Quat m_worldRotation{1.0f, 0.0f, 0.0f, 0.0f};
     mutable bool m_dirty = true;
+    static uint64_t s_changeCount;
 };
 
 }  // namespace hunt

@@ -4,6 +4,7 @@
 #include "TestEngine.h"
 
 #include "platform/core/Log.h"
+#include "platform/content/TemplateLibrary.h"
 #include "platform/core/SceneManager.h"
 
 #include <gtest/gtest.h>
@@ -102,6 +103,28 @@ INSTANTIATE_TEST_SUITE_P(
         BadScene{"unknown_template", R"({"objects": [{"template": "../../etc/passwd"}]})", "unknown template"},
         BadScene{"bad_vector", R"({"objects": [{"name": "W", "position": [0, 0]}]})", "W: 'position': expected an array of 3"}),
     [](const auto& info) { return std::string(info.param.name); });
+
+}  // namespace
+}  // namespace hunt::testing
+
+namespace hunt::testing {
+namespace {
+
+TEST(SceneLoading, TemplateInstancesOverrideTheirPartsValuesAndComponents) {
+    TestEngine t;
+    t.engine().service<content::TemplateLibrary>().addFromJson("critter", R"({"object": {"name": "critter",
+        "components": [{"type": "Probe", "label": "body"}],
+        "children": [{"name": "Head", "components": [{"type": "Probe", "label": "head"}]}]}})");
+    t.loadSceneJson(R"({"objects": [{"template": "critter", "name": "C1", "position": [1, 0, 0],
+        "components": [{"type": "Probe", "label": "root"}],
+        "overrides": {"Head": {"tag": "animalhead", "components": [{"type": "Probe", "label": "new head"}]}}}]})");
+    SceneObject& head = t.find("C1/Head");
+    EXPECT_EQ(head.tag(), "animalhead");
+    EXPECT_EQ(head.getComponent<Probe>()->label, "new head");
+    EXPECT_EQ(head.getComponents<Probe>().size(), 1u) << "an override changes the part's component, adds none";
+    EXPECT_EQ(t.get<Probe>("C1").label, "root");
+    EXPECT_FLOAT_EQ(t.find("C1").transform().position().x, 1.0f);
+}
 
 }  // namespace
 }  // namespace hunt::testing
