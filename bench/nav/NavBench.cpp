@@ -1,0 +1,163 @@
+// Navigation on a hunting map: 400 m of hills with 300 trees and 100 rocks.
+//   BakeMap             baking the whole map's mesh (Recast), as the build or a load would
+//   AgentsStep/100      one frame of 100 agents walking long paths over the map
+//   Destination/...     one setDestination: a wander (8 m) and a flight (about 150 m)
+
+#include "platform/content/ContentScenes.h"
+#include "platform/content/Heightmap.h"
+#include "platform/core/Asset.h"
+#include "platform/core/Engine.h"
+#include "platform/core/Log.h"
+#include "platform/core/Random.h"
+#include "platform/core/Scene.h"
+#include "platform/nav/NavMeshBake.h"
+#include "platform/nav/Navigation.h"
+#include "platform/physics/Physics.h"
+
+#include <benchmark/benchmark.h>
+
+#include <cmath>
+#include <filesystem>
+#include <fstream>
+#include <memory>
+#include <vector>
+
+namespace hunt {
+namespace {
+
+std::shared_ptr<Asset> benchHills(const nlohmann::json&) {
+    auto h = std::make_shared<Heightmap>();
+    h->size = 400.0f;
+    h->resolution = 257;
+    h->heights.resize(size_t(h->resolution) * size_t(h->resolution));
+    for (int j = 0; j < h->resolution; ++j)
+        for (int i = 0; i < h->resolution; ++i) {
+            float x = float(i) * h->spacing(), z = float(j) * h->spacing();
+            h->heights[size_t(j * h->resolution + i)] =
+                12.0f * std::sin(x / 40.0f) * std::cos(z / 55.0f) + 3.0f * std::sin(z / 9.0f);
+        }
+    return h;
+}
+const bool kRegistered = (AssetLibrary::registerGenerator("heightmap", "bench_nav_hills", benchHills), true);
+
+struct Map {
+    std::unique_ptr<Engine> engine;
+    Scene* scene = nullptr;
+    Random random{11};
+    TerrainCollider* terrain = nullptr;
+    std::vector<NavMeshAgent*> agents;
+
+    float ground(float x, float z) const { return terrain->surfaceHeight(x + 200, z + 200); }
+
+    Map() {
+        EventLog::instance().setEcho(false);
+        engine = std::make_unique<Engine>();
+        content::installContent(*engine);
+        auto file = std::filesystem::temp_directory_path() / "hunt-bench-nav.json";
+        std::ofstream(file)
+            << R"({"objects": [{"name": "Terrain", "position": [-200, 0, -200], "components": [
+            {"type": "TerrainCollider", "heightmap": {"heightmap": "bench_nav_hills"}}, {"type": "NavMeshSurface"}]}]})";
+        engine->scenes().loadSceneFile(file.string());
+        // Wake the scene without starting it: the obstacles go in before the surface bakes.
+        engine->scenes().processPending();
+        scene = engine->activeScene();
+        terrain = scene->find("Terrain")->getComponent<TerrainCollider>();
+        auto place = [&](const char* name, float x, float z) -> SceneObject& {
+            SceneObject& o = scene->createObject(name);
+            o.transform().setPosition({x, ground(x, z), z});
+            o.transform().setLocalEulerAngles({0, random.range(0.0f, 360.0f), 0});
+            return o;
+        };
+        for (int i = 0; i < 300; ++i) {
+            auto& c = place("Tree", random.range(-190.0f, 190.0f), random.range(-190.0f, 190.0f))
+                          .addComponent<CapsuleCollider>();
+            c.setCenter({0, 5, 0});
+            c.setRadius(0.4f);
+            c.setHeight(10.0f);
+        }
+        for (int i = 0; i < 100; ++i) {
+            auto& c = place("Rock", random.range(-190.0f, 190.0f), random.range(-190.0f, 190.0f))
+                          .addComponent<BoxCollider>();
+            c.setSize({random.range(1.0f, 4.0f), random.range(0.5f, 2.0f), random.range(1.0f, 4.0f)});
+        }
+        engine->runFrame(1.0f / 60.0f);
+    }
+
+    /// A point on the mesh about `distance` metres from `from` (anywhere on the map without one).
+    Vec3 awayFrom(const Vec3* from, float distance) {
+        for (;;) {
+            float a = random.range(0.0f, 2.0f * kPi);
+            Vec3 p = from ? *from + Vec3(std::sin(a), 0, std::cos(a)) * distance
+                          : Vec3(random.range(-180.0f, 180.0f), 0, random.range(-180.0f, 180.0f));
+            if (std::abs(p.x) > 190 || std::abs(p.z) > 190) continue;
+            p.y = ground(p.x, p.z);
+            NavMeshHit hit;
+            if (nav::samplePosition(*scene, p, 2.0f, hit)) return hit.position;
+        }
+    }
+    Vec3 awayFrom(const Vec3& from, float distance) { return awayFrom(&from, distance); }
+
+    void addAgents(int count) {
+        while (int(agents.size()) < count) {
+            SceneObject& o = scene->createObject("Agent");
+            o.transform().setPosition(awayFrom(nullptr, 0.0f));
+            auto& agent = o.addComponent<NavMeshAgent>();
+            agent.setDestination(awayFrom(o.transform().position(), 150.0f));
+            agents.push_back(&agent);
+        }
+    }
+};
+
+Map& map() {
+    static Map m;
+    return m;
+}
+
+void BakeMap(benchmark::State& state) {
+    Map& m = map();
+    auto* surface = m.scene->findObjectOfType<NavMeshSurface>();
+    TriangleList geometry;
+    collectNavGeometry(*m.scene, *surface, geometry);
+    for (auto _ : state) {
+        NavMeshData data;
+        if (!bakeNavMesh(geometry, surface->settings(), data)) state.SkipWithError("the bake failed");
+        state.counters["tiles"] = double(data.tiles.size());
+    }
+    state.counters["triangles"] = double(geometry.indices.size() / 3);
+}
+BENCHMARK(BakeMap)->Unit(benchmark::kMillisecond)->Iterations(3);
+
+void AgentsStep(benchmark::State& state) {
+    Map& m = map();
+    m.addAgents(int(state.range(0)));
+    NavMeshWorld& world = m.scene->system<NavMeshWorld>();
+    long frames = 0;
+    for (auto _ : state) {
+        world.onPhase(FramePhase::AfterRoutines, 1.0f / 60.0f);
+        // Long paths: an arrival is rare; the walker sets off again at once.
+        if (++frames % 64 == 0) {
+            for (NavMeshAgent* a : m.agents)
+                if (a->remainingDistance() == 0.0f)
+                    a->setDestination(m.awayFrom(a->transform().position(), 150.0f));
+        }
+    }
+    double walked = 0;
+    for (NavMeshAgent* a : m.agents) walked += glm::length(a->velocity());
+    state.counters["mean speed"] = walked / double(m.agents.size());
+}
+BENCHMARK(AgentsStep)->Arg(100)->Unit(benchmark::kMicrosecond);
+
+void Destination(benchmark::State& state) {
+    Map& m = map();
+    m.addAgents(1);
+    NavMeshAgent& agent = *m.agents.front();
+    float distance = float(state.range(0));
+    std::vector<Vec3> targets;
+    for (int i = 0; i < 64; ++i) targets.push_back(m.awayFrom(agent.transform().position(), distance));
+    size_t i = 0;
+    for (auto _ : state) benchmark::DoNotOptimize(agent.setDestination(targets[i++ & 63]));
+}
+BENCHMARK(Destination)->Arg(8)->Arg(150)->Unit(benchmark::kMicrosecond);
+
+}  // namespace
+}  // namespace hunt

@@ -1,0 +1,288 @@
+// Ray and sphere-cast queries through PhysicsWorld against the same queries on a bare Bullet world
+// holding the same shapes: what the layer costs (masks, inside rules, keeping moved objects in step).
+//
+// The scene is a hunting map: a 400 m terrain, 300 trees (capsules), 100 rocks (boxes) and 20
+// animals (capsules). Rays are rifle shots (400 m, from head height, nearly level); sweeps are
+// 0.5 m spheres over 20 m; "moved" rays follow a move of every animal, as after a frame of agents.
+// At the end the ratio of each pair is printed (medians with --benchmark_repetitions).
+
+#include "platform/content/ContentScenes.h"
+#include "platform/content/Heightmap.h"
+#include "platform/core/Asset.h"
+#include "platform/core/Engine.h"
+#include "platform/core/Log.h"
+#include "platform/core/Random.h"
+#include "platform/core/Scene.h"
+#include "platform/physics/Physics.h"
+
+#include <benchmark/benchmark.h>
+#include <btBulletCollisionCommon.h>
+#include <btBulletDynamicsCommon.h>
+
+#include <cmath>
+#include <filesystem>
+#include <fstream>
+#include <iostream>
+#include <map>
+#include <memory>
+#include <vector>
+
+namespace hunt {
+namespace {
+
+std::shared_ptr<Asset> benchHills(const nlohmann::json&) {
+    auto h = std::make_shared<Heightmap>();
+    h->size = 400.0f;
+    h->resolution = 257;
+    h->heights.resize(size_t(h->resolution) * size_t(h->resolution));
+    for (int j = 0; j < h->resolution; ++j)
+        for (int i = 0; i < h->resolution; ++i) {
+            float x = float(i) * h->spacing(), z = float(j) * h->spacing();
+            h->heights[size_t(j * h->resolution + i)] =
+                12.0f * std::sin(x / 40.0f) * std::cos(z / 55.0f) + 3.0f * std::sin(z / 9.0f);
+        }
+    return h;
+}
+const bool kRegistered = (AssetLibrary::registerGenerator("heightmap", "bench_hills", benchHills), true);
+
+struct Ray {
+    Vec3 origin, direction;
+};
+
+/// The map, built once through the engine, and a bare Bullet world with the same shapes.
+struct Map {
+    std::unique_ptr<Engine> engine;
+    Scene* scene = nullptr;
+    TerrainCollider* terrain = nullptr;
+    // Bare Bullet.
+    btDefaultCollisionConfiguration configuration;
+    btCollisionDispatcher dispatcher{&configuration};
+    btDbvtBroadphase broadphase;
+    btSequentialImpulseConstraintSolver solver;
+    std::unique_ptr<btDiscreteDynamicsWorld> bare;
+    std::vector<Collider::Shape> shapes;
+    std::vector<std::unique_ptr<btCollisionObject>> objects;
+    std::vector<Ray> rays, sweeps;
+    /// The animals' objects and, in the same order, their bare Bullet twins.
+    std::vector<SceneObject*> animals;
+    std::vector<btCollisionObject*> bareAnimals;
+
+    Map() {
+        EventLog::instance().setEcho(false);
+        engine = std::make_unique<Engine>();
+        content::installContent(*engine);
+        auto file = std::filesystem::temp_directory_path() / "hunt-bench-physics.json";
+        std::ofstream(file)
+            << R"({"objects": [{"name": "Terrain", "position": [-200, 0, -200], "components": [
+            {"type": "TerrainCollider", "heightmap": {"heightmap": "bench_hills"}}]}]})";
+        engine->scenes().loadSceneFile(file.string());
+        engine->runFrame(1.0f / 60.0f);
+        scene = engine->activeScene();
+        terrain = scene->find("Terrain")->getComponent<TerrainCollider>();
+        Random random(7);
+        auto ground = [&](float x, float z) { return terrain->surfaceHeight(x + 200, z + 200); };
+        auto place = [&](const char* name, float x, float z) -> SceneObject& {
+            SceneObject& o = scene->createObject(name);
+            o.transform().setPosition({x, ground(x, z), z});
+            o.transform().setLocalEulerAngles({0, random.range(0.0f, 360.0f), 0});
+            return o;
+        };
+        for (int i = 0; i < 300; ++i) {
+            auto& c = place("Tree", random.range(-190.0f, 190.0f), random.range(-190.0f, 190.0f))
+                          .addComponent<CapsuleCollider>();
+            c.setCenter({0, 5, 0});
+            c.setRadius(0.4f);
+            c.setHeight(10.0f);
+        }
+        for (int i = 0; i < 100; ++i) {
+            auto& c = place("Rock", random.range(-190.0f, 190.0f), random.range(-190.0f, 190.0f))
+                          .addComponent<BoxCollider>();
+            c.setSize({random.range(1.0f, 4.0f), random.range(0.5f, 2.0f), random.range(1.0f, 4.0f)});
+        }
+        for (int i = 0; i < 20; ++i) {
+            SceneObject& animal =
+                place("Animal", random.range(-100.0f, 100.0f), random.range(-100.0f, 100.0f));
+            animal.setTag("animal");
+            auto& c = animal.addComponent<CapsuleCollider>();
+            c.setCenter({0, 0.7f, 0});
+            c.setRadius(0.4f);
+            c.setHeight(1.6f);
+            c.setDirection(2);
+        }
+        engine->runFrame(1.0f / 60.0f);
+
+        bare = std::make_unique<btDiscreteDynamicsWorld>(&dispatcher, &broadphase, &solver, &configuration);
+        bare->setForceUpdateAllAabbs(false);
+        for (Collider* c : scene->findObjectsOfType<Collider>()) {
+            Vec3 position, scale;
+            Quat rotation;
+            c->shapeFrame(position, rotation, scale);
+            shapes.push_back(c->makeShape(scale));
+            auto object = std::make_unique<btCollisionObject>();
+            object->setCollisionShape(shapes.back().shape.get());
+            object->setWorldTransform(
+                btTransform(btQuaternion(rotation.x, rotation.y, rotation.z, rotation.w),
+                            btVector3(position.x, position.y, position.z)));
+            if (c->object().compareTag("animal")) {
+                animals.push_back(&c->object());
+                bareAnimals.push_back(object.get());
+            }
+            bare->addCollisionObject(object.get(), btBroadphaseProxy::StaticFilter,
+                                     btBroadphaseProxy::AllFilter ^ btBroadphaseProxy::StaticFilter);
+            objects.push_back(std::move(object));
+        }
+
+        for (int i = 0; i < 256; ++i) {
+            float x = random.range(-150.0f, 150.0f), z = random.range(-150.0f, 150.0f);
+            float yaw = random.range(0.0f, 2.0f * kPi);
+            Vec3 level(std::sin(yaw), random.range(-0.08f, 0.02f), std::cos(yaw));
+            rays.push_back({{x, ground(x, z) + 1.7f, z}, glm::normalize(level)});
+            sweeps.push_back({{x, ground(x, z) + 3.0f, z}, glm::normalize(level + Vec3(0, -0.1f, 0))});
+        }
+    }
+};
+
+Map& map() {
+    static Map m;
+    return m;
+}
+
+constexpr float kRayLength = 400.0f;
+constexpr float kSweepRadius = 0.5f;
+constexpr float kSweepLength = 20.0f;
+
+btVector3 bt(const Vec3& v) { return {v.x, v.y, v.z}; }
+
+void LayerRay(benchmark::State& state) {
+    Map& m = map();
+    PhysicsWorld& world = *physics::world(*m.scene);
+    size_t i = 0, hits = 0;
+    for (auto _ : state) {
+        const Ray& r = m.rays[i++ & 255];
+        RaycastHit hit;
+        hits += world.raycast(r.origin, r.direction, kRayLength, hit);
+        benchmark::DoNotOptimize(hit);
+    }
+    state.counters["hit%"] = 100.0 * double(hits) / double(state.iterations());
+}
+
+void BareRay(benchmark::State& state) {
+    Map& m = map();
+    size_t i = 0, hits = 0;
+    for (auto _ : state) {
+        const Ray& r = m.rays[i++ & 255];
+        btVector3 from = bt(r.origin), to = bt(r.origin + r.direction * kRayLength);
+        btCollisionWorld::ClosestRayResultCallback callback(from, to);
+        m.bare->rayTest(from, to, callback);
+        hits += callback.hasHit();
+        benchmark::DoNotOptimize(callback.m_hitPointWorld);
+    }
+    state.counters["hit%"] = 100.0 * double(hits) / double(state.iterations());
+}
+
+void LayerSphereCast(benchmark::State& state) {
+    Map& m = map();
+    PhysicsWorld& world = *physics::world(*m.scene);
+    size_t i = 0, hits = 0;
+    for (auto _ : state) {
+        const Ray& r = m.sweeps[i++ & 255];
+        RaycastHit hit;
+        hits += world.sphereCast(r.origin, kSweepRadius, r.direction, kSweepLength, hit);
+        benchmark::DoNotOptimize(hit);
+    }
+    state.counters["hit%"] = 100.0 * double(hits) / double(state.iterations());
+}
+
+void BareSphereCast(benchmark::State& state) {
+    Map& m = map();
+    btSphereShape sphere(kSweepRadius);
+    size_t i = 0, hits = 0;
+    for (auto _ : state) {
+        const Ray& r = m.sweeps[i++ & 255];
+        btTransform from(btQuaternion::getIdentity(), bt(r.origin));
+        btTransform to(btQuaternion::getIdentity(), bt(r.origin + r.direction * kSweepLength));
+        btCollisionWorld::ClosestConvexResultCallback callback(from.getOrigin(), to.getOrigin());
+        m.bare->convexSweepTest(&sphere, from, to, callback);
+        hits += callback.hasHit();
+        benchmark::DoNotOptimize(callback.m_hitPointWorld);
+    }
+    state.counters["hit%"] = 100.0 * double(hits) / double(state.iterations());
+}
+
+// A frame's worth of agents walked before the shot: every animal moved, then one ray.
+void LayerMovedRay(benchmark::State& state) {
+    Map& m = map();
+    PhysicsWorld& world = *physics::world(*m.scene);
+    size_t i = 0, hits = 0;
+    for (auto _ : state) {
+        float step = (i & 1) ? 0.05f : -0.05f;
+        for (SceneObject* a : m.animals) a->transform().translate({step, 0, 0}, true);
+        const Ray& r = m.rays[i++ & 255];
+        RaycastHit hit;
+        hits += world.raycast(r.origin, r.direction, kRayLength, hit);
+        benchmark::DoNotOptimize(hit);
+    }
+    state.counters["hit%"] = 100.0 * double(hits) / double(state.iterations());
+}
+
+void BareMovedRay(benchmark::State& state) {
+    Map& m = map();
+    size_t i = 0, hits = 0;
+    for (auto _ : state) {
+        float step = (i & 1) ? 0.05f : -0.05f;
+        for (btCollisionObject* a : m.bareAnimals) {
+            a->getWorldTransform().getOrigin() += btVector3(step, 0, 0);
+            m.bare->updateSingleAabb(a);
+        }
+        const Ray& r = m.rays[i++ & 255];
+        btVector3 from = bt(r.origin), to = bt(r.origin + r.direction * kRayLength);
+        btCollisionWorld::ClosestRayResultCallback callback(from, to);
+        m.bare->rayTest(from, to, callback);
+        hits += callback.hasHit();
+        benchmark::DoNotOptimize(callback.m_hitPointWorld);
+    }
+    state.counters["hit%"] = 100.0 * double(hits) / double(state.iterations());
+}
+
+BENCHMARK(LayerRay);
+BENCHMARK(BareRay);
+BENCHMARK(LayerSphereCast);
+BENCHMARK(BareSphereCast);
+BENCHMARK(LayerMovedRay);
+BENCHMARK(BareMovedRay);
+
+/// Prints what the layer costs over bare Bullet once every pair has run.
+class RatioReporter : public benchmark::ConsoleReporter {
+public:
+    void ReportRuns(const std::vector<Run>& runs) override {
+        ConsoleReporter::ReportRuns(runs);
+        // With --benchmark_repetitions the medians stand for each benchmark.
+        for (const Run& r : runs) {
+            if (r.run_type == Run::RT_Aggregate && r.aggregate_name != "median") continue;
+            m_times[r.run_name.function_name] = r.GetAdjustedCPUTime();
+        }
+    }
+    void Finalize() override {
+        ConsoleReporter::Finalize();
+        for (const char* kind : {"Ray", "SphereCast", "MovedRay"}) {
+            auto layer = m_times.find(std::string("Layer") + kind),
+                 bare = m_times.find(std::string("Bare") + kind);
+            if (layer != m_times.end() && bare != m_times.end())
+                std::cout << kind << ": layer / bare Bullet = " << layer->second / bare->second << "\n";
+        }
+    }
+
+private:
+    std::map<std::string, double> m_times;
+};
+
+}  // namespace
+}  // namespace hunt
+
+int main(int argc, char** argv) {
+    benchmark::Initialize(&argc, argv);
+    hunt::RatioReporter reporter;
+    benchmark::RunSpecifiedBenchmarks(&reporter);
+    benchmark::Shutdown();
+    return 0;
+}

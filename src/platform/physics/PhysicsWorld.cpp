@@ -1,0 +1,553 @@
+#include "platform/physics/PhysicsWorld.h"
+
+#include "platform/core/Collision.h"
+#include "platform/core/Scene.h"
+#include "platform/core/SceneObject.h"
+#include "platform/physics/BulletMath.h"
+#include "platform/physics/Collider.h"
+#include "platform/physics/Rigidbody.h"
+
+#include <btBulletCollisionCommon.h>
+#include <btBulletDynamicsCommon.h>
+
+#include <algorithm>
+#include <cassert>
+#include <cmath>
+#include <set>
+#include <utility>
+
+namespace hunt {
+
+using physics_detail::toBt;
+using physics_detail::toQuat;
+using physics_detail::toVec;
+
+// [SECTION] Entries: one Bullet object per collider
+
+namespace {
+
+struct Entry {
+    Collider* collider = nullptr;
+    Collider::Shape shape;
+    /// A btRigidBody when this collider is the shape of a Rigidbody, else a static object. Null when
+    /// the collider has no usable shape.
+    std::unique_ptr<btCollisionObject> object;
+    Rigidbody* body = nullptr;
+    bool dynamic = false;
+    Vec3 builtScale{1.0f};
+    bool shapeDirty = false;
+    /// Dynamic bodies only: velocity before the step, for the approach speed of new contacts.
+    Vec3 velocityBefore{0.0f};
+};
+
+Entry* entryOf(const btCollisionObject* object) { return static_cast<Entry*>(object->getUserPointer()); }
+
+bool sameScale(const Vec3& a, const Vec3& b) {
+    return glm::all(glm::lessThanEqual(glm::abs(a - b), glm::max(glm::abs(a), glm::abs(b)) * 1e-5f + 1e-7f));
+}
+
+/// The collider that carries `body`: the first convex collider of the body's object in the world.
+Collider* bodyCollider(const Rigidbody& body) {
+    for (auto& c : body.object().components()) {
+        auto* collider = dynamic_cast<Collider*>(c.get());
+        if (collider && collider->isConvex() && collider->isActiveAndEnabled()) return collider;
+    }
+    return nullptr;
+}
+
+bool inMask(const Collider& collider, LayerMask mask) {
+    return (mask & layers::mask(collider.object().layer())) != 0;
+}
+
+}  // namespace
+
+struct PhysicsWorld::Impl {
+    btDefaultCollisionConfiguration configuration;
+    btCollisionDispatcher dispatcher{&configuration};
+    btDbvtBroadphase broadphase;
+    btSequentialImpulseConstraintSolver solver;
+    btDiscreteDynamicsWorld world{&dispatcher, &broadphase, &solver, &configuration};
+    std::vector<std::unique_ptr<Entry>> entries;
+    /// Beside each entry (same index): its object's transform and that transform's world matrix when
+    /// last pushed to Bullet or read back. Kept apart so the sync before each query runs over
+    /// one compact array.
+    struct Watch {
+        const Transform* transform;
+        Mat4 synced;
+    };
+    std::vector<Watch> watches;
+    /// Pairs touching after the last step, smaller entry first.
+    std::set<std::pair<const Entry*, const Entry*>> touching;
+    int simulated = 0;
+    /// Transform::changeCount() when every entry was last known to match its object.
+    uint64_t syncedChanges = ~uint64_t(0);
+    /// Some collider's shape fields changed since the last sync.
+    bool shapesDirty = false;
+
+    Impl() {
+        world.setGravity(btVector3(0.0f, -9.81f, 0.0f));
+        // Static colliders move only when game code moves them; the sync updates those alone.
+        world.setForceUpdateAllAabbs(false);
+    }
+
+    void build(Entry& e);
+    void destroy(Entry& e);
+    void rebuildSubtree(SceneObject& root);
+    void push(Entry& e);
+    void sync();
+    void readBack();
+    void dispatchContacts();
+};
+
+void PhysicsWorld::Impl::build(Entry& e) {
+    Collider& c = *e.collider;
+    Vec3 position, scale;
+    Quat rotation;
+    c.shapeFrame(position, rotation, scale);
+    e.shape = c.makeShape(scale);
+    e.builtScale = scale;
+    e.shapeDirty = false;
+    watches[size_t(c.m_slot)] = {&c.transform(), c.transform().localToWorld()};
+    e.body = nullptr;
+    e.dynamic = false;
+    if (!e.shape.shape) return;
+    btTransform frame = toBt(position, rotation);
+
+    Rigidbody* owner = c.attachedRigidbody();
+    if (owner && &owner->object() == &c.object() && bodyCollider(*owner) == &c) {
+        e.body = owner;
+        e.dynamic = !owner->isKinematic();
+        float mass = e.dynamic ? std::max(owner->mass(), 1e-3f) : 0.0f;
+        btVector3 inertia(0, 0, 0);
+        if (e.dynamic) e.shape.shape->calculateLocalInertia(mass, inertia);
+        btRigidBody::btRigidBodyConstructionInfo info(mass, nullptr, e.shape.shape.get(), inertia);
+        info.m_startWorldTransform = frame;
+        auto body = std::make_unique<btRigidBody>(info);
+        if (e.dynamic) {
+            if (!owner->useGravity()) body->setFlags(body->getFlags() | BT_DISABLE_WORLD_GRAVITY);
+            body->setDamping(1.0f - std::exp(-std::max(owner->drag(), 0.0f)),
+                             1.0f - std::exp(-std::max(owner->angularDrag(), 0.0f)));
+            // Small fast bodies (cartridge cases) would pass through thin ground without it.
+            btVector3 lo, hi;
+            e.shape.shape->getAabb(btTransform::getIdentity(), lo, hi);
+            btVector3 extent = hi - lo;
+            float smallest = std::min({extent.x(), extent.y(), extent.z()});
+            body->setCcdMotionThreshold(smallest * 0.5f);
+            body->setCcdSweptSphereRadius(smallest * 0.4f);
+        } else {
+            body->setCollisionFlags(body->getCollisionFlags() | btCollisionObject::CF_KINEMATIC_OBJECT);
+            body->setActivationState(DISABLE_DEACTIVATION);
+        }
+        body->setUserPointer(&e);
+        world.addRigidBody(body.get());
+        owner->m_body = body.get();
+        e.object = std::move(body);
+        ++simulated;
+        return;
+    }
+
+    auto object = std::make_unique<btCollisionObject>();
+    object->setCollisionShape(e.shape.shape.get());
+    object->setWorldTransform(frame);
+    object->setCollisionFlags(object->getCollisionFlags() | btCollisionObject::CF_STATIC_OBJECT);
+    object->setUserPointer(&e);
+    // Colliders below a dynamic body ride along with it and must not push it.
+    if (owner && owner->m_body && !owner->isKinematic()) object->setIgnoreCollisionCheck(owner->m_body, true);
+    world.addCollisionObject(object.get(), btBroadphaseProxy::StaticFilter,
+                             btBroadphaseProxy::AllFilter ^ btBroadphaseProxy::StaticFilter);
+    e.object = std::move(object);
+}
+
+void PhysicsWorld::Impl::destroy(Entry& e) {
+    if (!e.object) return;
+    if (auto* body = btRigidBody::upcast(e.object.get())) {
+        world.removeRigidBody(body);
+        if (e.body && e.body->m_body == body) e.body->m_body = nullptr;
+        --simulated;
+    } else {
+        world.removeCollisionObject(e.object.get());
+    }
+    e.object.reset();
+    e.shape = {};
+    e.body = nullptr;
+    e.dynamic = false;
+}
+
+void PhysicsWorld::Impl::rebuildSubtree(SceneObject& root) {
+    std::vector<Entry*> affected;
+    auto collect = [&](auto& self, SceneObject& o) -> void {
+        for (auto& c : o.components())
+            if (auto* collider = dynamic_cast<Collider*>(c.get()); collider && collider->m_slot >= 0)
+                affected.push_back(entries[size_t(collider->m_slot)].get());
+        for (auto& child : o.children()) self(self, *child);
+    };
+    collect(collect, root);
+    for (Entry* e : affected) destroy(*e);
+    // Bodies first: the colliders that ride on a body must know it to ignore it.
+    auto carriesBody = [](const Entry* e) {
+        Rigidbody* owner = e->collider->attachedRigidbody();
+        return owner && bodyCollider(*owner) == e->collider;
+    };
+    std::stable_partition(affected.begin(), affected.end(), carriesBody);
+    for (Entry* e : affected) build(*e);
+}
+
+void PhysicsWorld::Impl::push(Entry& e) {
+    Vec3 position, scale;
+    Quat rotation;
+    e.collider->shapeFrame(position, rotation, scale);
+    if (e.shapeDirty || !sameScale(scale, e.builtScale)) {
+        auto* oldBody = e.object ? btRigidBody::upcast(e.object.get()) : nullptr;
+        btVector3 linear = oldBody ? oldBody->getLinearVelocity() : btVector3(0, 0, 0);
+        btVector3 angular = oldBody ? oldBody->getAngularVelocity() : btVector3(0, 0, 0);
+        bool wasBody = oldBody != nullptr;
+        if (wasBody) {
+            // Colliders below hold the old body in their ignore lists.
+            SceneObject& owner = e.collider->object();
+            rebuildSubtree(owner);
+        } else {
+            destroy(e);
+            build(e);
+        }
+        if (auto* body = e.object ? btRigidBody::upcast(e.object.get()) : nullptr; body && e.dynamic) {
+            body->setLinearVelocity(linear);
+            body->setAngularVelocity(angular);
+        }
+        return;
+    }
+    Watch& watch = watches[size_t(e.collider->m_slot)];
+    watch.synced = watch.transform->localToWorld();
+    if (!e.object) return;
+    btTransform frame = toBt(position, rotation);
+    e.object->setWorldTransform(frame);
+    if (e.dynamic) {
+        // Game code placed a simulated body: it goes there, keeping its velocity.
+        auto* body = btRigidBody::upcast(e.object.get());
+        body->setInterpolationWorldTransform(frame);
+        body->activate(true);
+    }
+    world.updateSingleAabb(e.object.get());
+}
+
+void PhysicsWorld::Impl::sync() {
+    // Nothing has moved anywhere since the last look: the common case between two queries.
+    if (Transform::changeCount() == syncedChanges && !shapesDirty) return;
+    if (shapesDirty) {
+        for (auto& e : entries)
+            if (e->shapeDirty) push(*e);
+        shapesDirty = false;
+    }
+    for (size_t i = 0; i < watches.size(); ++i)
+        if (watches[i].transform->localToWorld() != watches[i].synced) push(*entries[i]);
+    syncedChanges = Transform::changeCount();
+}
+
+void PhysicsWorld::Impl::readBack() {
+    for (auto& e : entries) {
+        if (!e->dynamic || !e->object || !e->object->isActive()) continue;
+        const btTransform& frame = e->object->getWorldTransform();
+        Quat rotation = toQuat(frame.getRotation());
+        Transform& t = e->collider->transform();
+        t.setRotation(rotation);
+        t.setPosition(toVec(frame.getOrigin()) - rotation * e->collider->shapeOffset(e->builtScale));
+        watches[size_t(e->collider->m_slot)].synced = t.localToWorld();
+    }
+    // The change count moved on, so the next sync looks again: colliders below these bodies moved too.
+}
+
+// [SECTION] Contacts
+
+void PhysicsWorld::Impl::dispatchContacts() {
+    struct Event {
+        Ref<Collider> a, b;
+        Vec3 point, normalOnB;  // normal points from b towards a
+        float speed;
+    };
+    std::set<std::pair<const Entry*, const Entry*>> now;
+    std::vector<Event> events;
+    const int count = dispatcher.getNumManifolds();
+    for (int i = 0; i < count; ++i) {
+        btPersistentManifold* m = dispatcher.getManifoldByIndexInternal(i);
+        if (m->getNumContacts() == 0) continue;
+        const Entry* a = entryOf(m->getBody0());
+        const Entry* b = entryOf(m->getBody1());
+        if (!a || !b) continue;
+        auto key = a < b ? std::make_pair(a, b) : std::make_pair(b, a);
+        int deepest = 0;
+        for (int p = 1; p < m->getNumContacts(); ++p)
+            if (m->getContactPoint(p).getDistance() < m->getContactPoint(deepest).getDistance()) deepest = p;
+        const btManifoldPoint& point = m->getContactPoint(deepest);
+        bool wasTouching = touching.count(key) != 0;
+        // A new pair must really touch; a pair already touching stays so while Bullet keeps its points.
+        if (!wasTouching && point.getDistance() > 0.005f) continue;
+        now.insert(key);
+        if (wasTouching) continue;
+        auto velocityOf = [](const Entry* e) {
+            if (e->dynamic) return e->velocityBefore;
+            if (auto* body = btRigidBody::upcast(e->object.get())) return toVec(body->getLinearVelocity());
+            return Vec3(0.0f);
+        };
+        Vec3 normal = toVec(point.m_normalWorldOnB);
+        float speed = std::fabs(glm::dot(velocityOf(b) - velocityOf(a), normal));
+        Vec3 where = (toVec(point.getPositionWorldOnA()) + toVec(point.getPositionWorldOnB())) * 0.5f;
+        events.push_back({a->collider, b->collider, where, normal, speed});
+    }
+    touching = std::move(now);
+
+    // Handlers may switch colliders off or move things; everything they need is copied above.
+    auto deliver = [](Collider* self, Collider* other, const Vec3& point, const Vec3& normal, float speed) {
+        Collision collision;
+        collision.other = &other->object();
+        collision.otherCollider = other;
+        collision.point = point;
+        collision.normal = normal;
+        collision.relativeSpeed = speed;
+        std::vector<Ref<Component>> receivers;
+        for (auto& c : self->object().components())
+            if (c->awoken()) receivers.emplace_back(c.get());
+        for (auto& r : receivers)
+            if (Component* c = r.get(); c && self->object().activeInHierarchy())
+                c->onCollisionEnter(collision);
+    };
+    for (Event& e : events) {
+        Collider* a = e.a.get();
+        Collider* b = e.b.get();
+        if (a && b) deliver(a, b, e.point, e.normalOnB, e.speed);
+        a = e.a.get();
+        b = e.b.get();
+        if (a && b) deliver(b, a, e.point, -e.normalOnB, e.speed);
+    }
+}
+
+// [SECTION] The world
+
+PhysicsWorld::PhysicsWorld(Scene& scene) : m_scene(scene), m_impl(std::make_unique<Impl>()) {}
+
+PhysicsWorld::~PhysicsWorld() {
+    // Colliders leave when their objects go, before the scene's systems; any left are let go here.
+    for (auto& e : m_impl->entries) {
+        m_impl->destroy(*e);
+        e->collider->m_world = nullptr;
+        e->collider->m_slot = -1;
+    }
+}
+
+Vec3 PhysicsWorld::gravity() const { return toVec(m_impl->world.getGravity()); }
+void PhysicsWorld::setGravity(const Vec3& gravity) { m_impl->world.setGravity(toBt(gravity)); }
+
+size_t PhysicsWorld::colliderCount() const { return m_impl->entries.size(); }
+
+void PhysicsWorld::add(Collider& collider) {
+    if (collider.m_world == this) return;
+    assert(!collider.m_world && "PhysicsWorld::add: the collider belongs to another scene's world");
+    auto entry = std::make_unique<Entry>();
+    entry->collider = &collider;
+    collider.m_world = this;
+    collider.m_slot = int(m_impl->entries.size());
+    Entry& e = *entry;
+    m_impl->entries.push_back(std::move(entry));
+    m_impl->watches.push_back({&collider.transform(), Mat4(0.0f)});
+    if (Rigidbody* owner = collider.attachedRigidbody())
+        m_impl->rebuildSubtree(owner->object());
+    else
+        m_impl->build(e);
+}
+
+void PhysicsWorld::remove(Collider& collider) {
+    if (collider.m_world != this || collider.m_slot < 0) return;
+    auto& entries = m_impl->entries;
+    size_t slot = size_t(collider.m_slot);
+    Entry* e = entries[slot].get();
+    bool wasBody = e->body != nullptr;
+    for (auto it = m_impl->touching.begin(); it != m_impl->touching.end();)
+        it = (it->first == e || it->second == e) ? m_impl->touching.erase(it) : std::next(it);
+    m_impl->destroy(*e);
+    if (slot + 1 != entries.size()) {
+        entries[slot] = std::move(entries.back());
+        m_impl->watches[slot] = m_impl->watches.back();
+        entries[slot]->collider->m_slot = int(slot);
+    }
+    entries.pop_back();
+    m_impl->watches.pop_back();
+    collider.m_world = nullptr;
+    collider.m_slot = -1;
+    // Another collider of the object may carry the body now; those below drop the old body.
+    if (wasBody) {
+        Rigidbody* owner = collider.attachedRigidbody();
+        m_impl->rebuildSubtree(owner ? owner->object() : collider.object());
+    }
+}
+
+void PhysicsWorld::shapeChanged(Collider& collider) {
+    if (collider.m_world != this || collider.m_slot < 0) return;
+    m_impl->entries[size_t(collider.m_slot)]->shapeDirty = true;
+    m_impl->shapesDirty = true;
+}
+
+void PhysicsWorld::bodyChanged(Rigidbody& body) { m_impl->rebuildSubtree(body.object()); }
+
+void PhysicsWorld::bodySettingsChanged(Rigidbody& owner) {
+    btRigidBody* body = owner.m_body;
+    if (!body || owner.isKinematic()) return;
+    float mass = std::max(owner.mass(), 1e-3f);
+    btVector3 inertia(0, 0, 0);
+    body->getCollisionShape()->calculateLocalInertia(mass, inertia);
+    body->setMassProps(mass, inertia);
+    body->updateInertiaTensor();
+    body->setDamping(1.0f - std::exp(-std::max(owner.drag(), 0.0f)),
+                     1.0f - std::exp(-std::max(owner.angularDrag(), 0.0f)));
+    int flags = body->getFlags() & ~BT_DISABLE_WORLD_GRAVITY;
+    body->setFlags(owner.useGravity() ? flags : flags | BT_DISABLE_WORLD_GRAVITY);
+    body->setGravity(owner.useGravity() ? m_impl->world.getGravity() : btVector3(0, 0, 0));
+    body->activate(true);
+}
+
+void PhysicsWorld::syncTransforms() { m_impl->sync(); }
+
+void PhysicsWorld::step(float seconds) {
+    Impl& impl = *m_impl;
+    impl.sync();
+    if (impl.simulated == 0) {
+        impl.touching.clear();
+        return;
+    }
+    for (auto& e : impl.entries)
+        if (e->dynamic) e->velocityBefore = toVec(btRigidBody::upcast(e->object.get())->getLinearVelocity());
+    impl.world.stepSimulation(seconds, 0, seconds);
+    impl.readBack();
+    impl.dispatchContacts();
+}
+
+void PhysicsWorld::onPhase(FramePhase phase, float deltaTime) {
+    if (phase == FramePhase::FixedStep) step(deltaTime);
+}
+
+// [SECTION] Queries
+
+namespace {
+
+struct RayCallback : btCollisionWorld::ClosestRayResultCallback {
+    RayCallback(const btVector3& from, const btVector3& to, const Vec3& origin, LayerMask mask)
+        : ClosestRayResultCallback(from, to), origin(origin), mask(mask) {}
+    bool needsCollision(btBroadphaseProxy* proxy) const override {
+        if (!ClosestRayResultCallback::needsCollision(proxy)) return false;
+        const Entry* e = entryOf(static_cast<const btCollisionObject*>(proxy->m_clientObject));
+        if (!e || !inMask(*e->collider, mask)) return false;
+        return !(e->collider->isConvex() && e->collider->containsPoint(origin));
+    }
+    Vec3 origin;
+    LayerMask mask;
+};
+
+struct SweepCallback : btCollisionWorld::ClosestConvexResultCallback {
+    SweepCallback(const btVector3& from, const btVector3& to, const Vec3& origin, float radius,
+                  LayerMask mask)
+        : ClosestConvexResultCallback(from, to), origin(origin), radius(radius), mask(mask) {}
+    bool needsCollision(btBroadphaseProxy* proxy) const override {
+        if (!ClosestConvexResultCallback::needsCollision(proxy)) return false;
+        const Entry* e = entryOf(static_cast<const btCollisionObject*>(proxy->m_clientObject));
+        if (!e || !inMask(*e->collider, mask)) return false;
+        return glm::length(e->collider->closestPoint(origin) - origin) > radius;
+    }
+    Vec3 origin;
+    float radius;
+    LayerMask mask;
+};
+
+struct OverlapCallback : btCollisionWorld::ContactResultCallback {
+    OverlapCallback(const btCollisionObject* probe, LayerMask mask) : probe(probe), mask(mask) {}
+    bool needsCollision(btBroadphaseProxy* proxy) const override {
+        if (!ContactResultCallback::needsCollision(proxy)) return false;
+        const Entry* e = entryOf(static_cast<const btCollisionObject*>(proxy->m_clientObject));
+        return e && inMask(*e->collider, mask);
+    }
+    btScalar addSingleResult(btManifoldPoint& point, const btCollisionObjectWrapper* a, int, int,
+                             const btCollisionObjectWrapper* b, int, int) override {
+        if (point.getDistance() > 1e-4f) return 0;
+        const btCollisionObject* other =
+            a->getCollisionObject() == probe ? b->getCollisionObject() : a->getCollisionObject();
+        Collider* c = entryOf(other)->collider;
+        if (std::find(found.begin(), found.end(), c) == found.end()) found.push_back(c);
+        return 0;
+    }
+    const btCollisionObject* probe;
+    LayerMask mask;
+    std::vector<Collider*> found;
+};
+
+void fillHit(RaycastHit& hit, const btCollisionObject* object, const btVector3& point,
+             const btVector3& normal, float distance) {
+    Collider* c = entryOf(object)->collider;
+    hit.collider = c;
+    hit.object = &c->object();
+    hit.rigidbody = c->attachedRigidbody();
+    hit.point = toVec(point);
+    Vec3 n = toVec(normal);
+    float length = glm::length(n);
+    hit.normal = length > 1e-12f ? n / length : Vec3(0, 1, 0);
+    hit.distance = distance;
+}
+
+bool usableDirection(const Vec3& direction, Vec3& unit) {
+    float length = glm::length(direction);
+    if (!(length > 1e-12f)) return false;
+    unit = direction / length;
+    return true;
+}
+
+}  // namespace
+
+bool PhysicsWorld::raycast(const Vec3& origin, const Vec3& direction, float maxDistance, RaycastHit& hit,
+                           LayerMask mask) {
+    Vec3 unit;
+    if (!(maxDistance > 0.0f) || !usableDirection(direction, unit) || m_impl->entries.empty()) return false;
+    maxDistance = std::min(maxDistance, kMaxQueryDistance);
+    m_impl->sync();
+    btVector3 from = toBt(origin), to = toBt(origin + unit * maxDistance);
+    RayCallback callback(from, to, origin, mask);
+    m_impl->world.rayTest(from, to, callback);
+    if (!callback.hasHit()) return false;
+    fillHit(hit, callback.m_collisionObject, callback.m_hitPointWorld, callback.m_hitNormalWorld,
+            callback.m_closestHitFraction * maxDistance);
+    return true;
+}
+
+bool PhysicsWorld::sphereCast(const Vec3& origin, float radius, const Vec3& direction, float maxDistance,
+                              RaycastHit& hit, LayerMask mask) {
+    Vec3 unit;
+    if (!(maxDistance > 0.0f) || !(radius > 0.0f) || !usableDirection(direction, unit) ||
+        m_impl->entries.empty())
+        return false;
+    maxDistance = std::min(maxDistance, kMaxQueryDistance);
+    m_impl->sync();
+    btSphereShape sphere(radius);
+    btTransform from(btQuaternion::getIdentity(), toBt(origin));
+    btTransform to(btQuaternion::getIdentity(), toBt(origin + unit * maxDistance));
+    SweepCallback callback(from.getOrigin(), to.getOrigin(), origin, radius, mask);
+    m_impl->world.convexSweepTest(&sphere, from, to, callback);
+    if (!callback.hasHit()) return false;
+    fillHit(hit, callback.m_hitCollisionObject, callback.m_hitPointWorld, callback.m_hitNormalWorld,
+            callback.m_closestHitFraction * maxDistance);
+    return true;
+}
+
+std::vector<Collider*> PhysicsWorld::overlapSphere(const Vec3& center, float radius, LayerMask mask) {
+    if (!(radius > 0.0f) || m_impl->entries.empty()) return {};
+    m_impl->sync();
+    btSphereShape sphere(radius);
+    btCollisionObject probe;
+    probe.setCollisionShape(&sphere);
+    probe.setWorldTransform(btTransform(btQuaternion::getIdentity(), toBt(center)));
+    OverlapCallback callback(&probe, mask);
+    m_impl->world.contactTest(&probe, callback);
+    return std::move(callback.found);
+}
+
+// [SECTION] RaycastHit
+
+Transform* RaycastHit::transform() const {
+    if (rigidbody) return &rigidbody->transform();
+    return collider ? &collider->transform() : nullptr;
+}
+
+}  // namespace hunt
