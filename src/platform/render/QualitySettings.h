@@ -1,0 +1,47 @@
+#pragma once
+// QualitySettings: the four quality presets (0 low to 3 ultra) and the level in force, an engine
+// service. The game sets the level from the saved graphics setting; the renderer reads the preset
+// each frame, so a change applies at once. Headless runs record each change in the event log
+// ("quality", {"level": n}).
+
+#include <string>
+
+namespace hunt {
+
+class Engine;
+
+struct QualityPreset {
+    std::string name;
+    /// Scene pixels per screen pixel; the UI is always drawn at full size.
+    float renderScale = 1.0f;
+    /// 0: blob shadows only; 1: a shadow map for the sun (1024); 2: a finer one (2048).
+    int shadowQuality = 0;
+    /// Most particles one system may keep alive.
+    int maxParticles = 1000;
+    /// Factor on every renderer's draw distance.
+    float drawDistanceScale = 1.0f;
+    /// Multisampling of the scene (0 off). FXAA is the Antialiasing effect's, per camera.
+    int msaa = 0;
+    /// Largest water reflection texture, pixels (0: no reflections).
+    int maxReflectionSize = 256;
+};
+
+class QualitySettings {
+public:
+    static constexpr int kLevels = 4;
+
+    QualitySettings() = default;
+    explicit QualitySettings(Engine& engine) : m_engine(&engine) {}
+
+    /// Clamped to 0..3.
+    void setQualityLevel(int level);
+    int qualityLevel() const { return m_level; }
+    const QualityPreset& preset() const { return presetFor(m_level); }
+    static const QualityPreset& presetFor(int level);
+
+private:
+    Engine* m_engine = nullptr;
+    int m_level = 3;
+};
+
+}  // namespace hunt

@@ -1,0 +1,69 @@
+// Cameras through the offscreen driver: the main camera's picture, the gun camera drawn over it
+// with a depth-only clear, switched-off cameras drawing nothing.
+
+#include "RenderFixture.h"
+
+#include "platform/core/Layers.h"
+#include "platform/core/Scene.h"
+#include "platform/render/Camera.h"
+
+namespace hunt::testing {
+namespace {
+
+constexpr int kGunLayer = 9;
+
+bool redDominant(const Vec3& c) { return c.r > 0.5f && c.r > c.g * 2 && c.r > c.b * 2; }
+bool greenDominant(const Vec3& c) { return c.g > 0.5f && c.g > c.r * 2 && c.g > c.b * 2; }
+bool blueDominant(const Vec3& c) { return c.b > 0.5f && c.b > c.r * 2 && c.b > c.g * 2; }
+bool black(const Vec3& c) { return c.r < 0.05f && c.g < 0.05f && c.b < 0.05f; }
+
+class CameraPassTest : public RenderTest {
+protected:
+    void SetUp() override {
+        RenderTest::SetUp();
+        // The scene: a red box ahead of the main camera on a blue background.
+        SceneObject& cam = addCamera({0, 0, -10});
+        main = cam.getComponent<Camera>();
+        main->cullingMask = layers::kEverything & ~layers::mask(kGunLayer);
+        addBox({0, 0, 0}, {3, 3, 3}, {{"material", "unlit"}, {"color", {1, 0, 0, 1}}});
+        // The "rifle": a green box low and right, drawn only by the gun camera.
+        SceneObject& gunObject = addCamera({0, 0, -10}, "Untagged");
+        gun = gunObject.getComponent<Camera>();
+        gun->depth = 1;
+        gun->clearFlags = int(CameraClear::DepthOnly);
+        gun->cullingMask = layers::mask(kGunLayer);
+        SceneObject& rifle =
+            addBox({1.5f, -0.8f, -7}, {1, 1, 1}, {{"material", "unlit"}, {"color", {0, 1, 0, 1}}});
+        rifle.setLayer(kGunLayer);
+    }
+    Camera* main = nullptr;
+    Camera* gun = nullptr;
+};
+
+TEST_F(CameraPassTest, GunCameraDrawsTheRifleOverTheMainCamerasPicture) {
+    struct Case {
+        bool mainOn, gunOn;
+        bool (*centre)(const Vec3&);
+        bool (*rifle)(const Vec3&);
+        bool (*corner)(const Vec3&);
+    };
+    const Case cases[] = {
+        {true, true, redDominant, greenDominant, blueDominant},
+        {true, false, redDominant, blueDominant, blueDominant},
+        {false, true, black, greenDominant, black},
+        {false, false, black, black, black},
+    };
+    for (const Case& c : cases) {
+        main->setEnabled(c.mainOn);
+        gun->setEnabled(c.gunOn);
+        Frame f = render();
+        SCOPED_TRACE(::testing::Message() << "main " << c.mainOn << " gun " << c.gunOn);
+        Vec3 centre = f.at(0.5f, 0.5f), rifle = f.at(0.74f, 0.27f), corner = f.at(0.05f, 0.95f);
+        EXPECT_TRUE(c.centre(centre)) << centre.r << " " << centre.g << " " << centre.b;
+        EXPECT_TRUE(c.rifle(rifle)) << rifle.r << " " << rifle.g << " " << rifle.b;
+        EXPECT_TRUE(c.corner(corner)) << corner.r << " " << corner.g << " " << corner.b;
+    }
+}
+
+}  // namespace
+}  // namespace hunt::testing
