@@ -1,0 +1,222 @@
+#include "wildlife/groundAnimal.h"
+
+#include "wildlife/animalHealth.h"
+
+#include "platform/anim/Animator.h"
+#include "platform/core/Log.h"
+#include "platform/core/Scene.h"
+#include "platform/core/Time.h"
+#include "platform/nav/NavMeshAgent.h"
+#include "platform/physics/Physics.h"
+
+#include <algorithm>
+#include <optional>
+
+namespace hunt {
+
+void groundAnimal::start() {
+    navmeshAgent = getComponent<NavMeshAgent>();
+    anm = getComponent<Animator>();
+    defspeed = navmeshAgent ? navmeshAgent->speed : 0.0f;
+    rnum = runawaypos.empty() ? 0 : random().range(0, int(runawaypos.size()) - 1);
+}
+
+void groundAnimal::update() {
+    const GroundFamily& f = family();
+    const float dt = time().deltaTime();
+    // 1. Escape timer.
+    if (f.escapeTimer) {
+        if (autorunawaytime > 0.0f)
+            autorunawaytime -= dt;
+        else if (!runningaway)
+            runaway();
+    }
+    // 2. A chase goes on whether or not the animal flees.
+    if (chasing) {
+        chase(dt);
+        return;
+    }
+    // 3. Wandering.
+    if (runningaway) return;
+    if (f.searchRadius > 0.0f) checkforotheranimals();
+    wander(dt);
+}
+
+void groundAnimal::chase(float dt) {
+    animalHealth* prey = chasinghealth.get();
+    SceneObject* target = chasinganima.get();
+    // A prey whose object is gone ends the chase like a dead one.
+    if (!prey || !target || prey->health <= 0) {
+        if (navmeshAgent) navmeshAgent->speed = defspeed;
+        chasing = false;
+        return;
+    }
+    if (!navmeshAgent) return;
+    NavMeshAgent& agent = *navmeshAgent;
+    if (agent.speed < 2.0f * defspeed) agent.speed += 5.0f * dt;
+    agent.setDestination(target->transform().position());
+    setBool("running", true);
+    setBool("attack", agent.remainingDistance() <= agent.stoppingDistance + 5.0f);
+}
+
+void groundAnimal::wander(float dt) {
+    if (!navmeshAgent) return;
+    NavMeshAgent& agent = *navmeshAgent;
+    if (autoposchangetime > 0.0f) {
+        autoposchangetime -= dt;
+        setBool("running", false);
+        setBool("attack", false);
+        // Standing at its destination: a fresh pick of the two idles every frame.
+        if (agent.remainingDistance() <= agent.stoppingDistance + 0.02f) {
+            if (anm) anm->setInteger("idle", random().range(0, 1));
+            setBool("walk", false);
+        }
+        return;
+    }
+    autoposchangetime = float(random().range(5, 14));
+    setBool("walk", true);
+    Vec3 destination = drawWanderPoint();
+    if (family().redrawWander) {
+        int draws = 1;
+        while (!pathExists(agent, destination) && draws < kMaxWanderDraws) {
+            destination = drawWanderPoint();
+            ++draws;
+        }
+        // Nowhere reachable (the animal may stand off the navigation surface): it stays put.
+        if (m_path.status == NavMeshPathStatus::Invalid) {
+            agent.resetPath();
+            return;
+        }
+    }
+    agent.setDestination(destination);
+}
+
+bool groundAnimal::pathExists(NavMeshAgent& agent, const Vec3& destination) {
+    // A partial path (to the reachable point nearest the destination) is a path all the same.
+    return agent.calculatePath(destination, m_path) || m_path.status == NavMeshPathStatus::Partial;
+}
+
+Vec3 groundAnimal::drawWanderPoint() {
+    const Vec3 here = transform().position();
+    const float x = random().range(here.x - 8.0f, here.x + 8.0f);
+    const float z = random().range(here.z - 8.0f, here.z + 8.0f);
+    return Vec3(x, here.y, z);
+}
+
+void groundAnimal::checkforotheranimals() {
+    const GroundFamily& f = family();
+    if (!spherecastpos) return;
+    const Transform& from = spherecastpos->transform();
+    RaycastHit hit;
+    if (!physics::sphereCast(scene(), from.position(), f.searchRadius, from.forward(), f.searchLength, hit))
+        return;
+    SceneObject& found = *hit.object;
+    const bool isPrey =
+        std::any_of(f.prey.begin(), f.prey.end(), [&](Species s) { return carries(found, s); });
+    if (!isPrey) return;
+    for (Species s : f.fightBack)
+        if (groundAnimal* fighter = groundControllerOf(found, s)) {
+            fighter->fightanimal(&object());
+            break;
+        }
+    setBool("walk", false);
+    setBool("running", false);
+    setBool("attack", false);
+    chasinganima = &found;
+    chasinghealth = found.getComponent<animalHealth>();
+    setBool("attack", true);
+    chasing = true;
+}
+
+void groundAnimal::fightanimal(SceneObject* target) {
+    if (runningaway || !target) return;
+    setBool("walk", false);
+    setBool("running", false);
+    setBool("attack", false);
+    chasinganima = target;
+    chasinghealth = target->getComponent<animalHealth>();
+    setBool("attack", true);
+    chasing = true;
+}
+
+void groundAnimal::runaway() {
+    if (runningaway) return;
+    SceneObject* point = runawaypos.empty() ? nullptr : runawaypos[size_t(rnum)].get();
+    if (!point) {
+        // Nowhere to flee to: the animal stays in the hunt rather than escape on the spot.
+        if (!m_reportedNoEscape) {
+            m_reportedNoEscape = true;
+            log::warn("WILDLIFE", object().path() + ": no escape point to flee to; it keeps wandering");
+        }
+        return;
+    }
+    setBool("running", true);
+    setBool("attack", false);
+    setBool("walk", false);
+    if (navmeshAgent) {
+        navmeshAgent->setDestination(point->transform().position());
+        navmeshAgent->speed = 2.0f * defspeed;
+    }
+    runningaway = true;
+    checkreach();
+}
+
+void groundAnimal::checkreach() { startRoutine(arrivalCheck()); }
+
+Routine groundAnimal::arrivalCheck() {
+    co_await waitSeconds(2);
+    for (;;) {
+        if (!enabled()) co_return;
+        NavMeshAgent* agent = navmeshAgent.get();
+        if (agent && agent->remainingDistance() < agent->stoppingDistance + 2.0f) {
+            if (auto* health = getComponent<animalHealth>()) health->runaway(runawaySentence.curSentence());
+            setEnabled(false);
+        }
+        co_await waitSeconds(0.5);
+    }
+}
+
+void groundAnimal::bite() {
+    animalHealth* victim = chasinghealth.get();
+    if (!spherecastpos || !victim) return;
+    Collider* bitten = nullptr;
+    for (Collider* c : physics::overlapSphere(scene(), spherecastpos->transform().position(), 1.0f))
+        if (c->object().getComponentInParent<animalHealth>() == victim) {
+            bitten = c;
+            break;
+        }
+    if (!bitten) return;
+    if (bloodeff && random().value() < 0.5f)
+        scene().instantiate(*bloodeff, bitten->closestPoint(transform().position()), Quat(1, 0, 0, 0));
+    const int damage = random().range(10, 14);
+    victim->health -= damage;
+    victim->check();
+    // Less health left than the bite took kills, even above 0.
+    if (victim->health - damage < 0) {
+        // A species this one has no name for fails the hunt with an empty cause.
+        const std::optional<std::string> name = victimName(victim->object());
+        victim->diebyanimal(name ? killedSentence.curSentence() + " " + *name : std::string());
+    }
+}
+
+std::optional<std::string> groundAnimal::victimName(const SceneObject& victim) const {
+    for (const GroundFamily::Victim& v : family().victims)
+        if (carries(victim, v.species)) return (this->*v.name).curSentence();
+    return std::nullopt;
+}
+
+void groundAnimal::setBool(const char* name, bool value) {
+    if (anm) anm->setBool(name, value);
+}
+
+HUNT_REGISTER_ABSTRACT(groundAnimal) {
+    t.field("spherecastpos", &groundAnimal::spherecastpos);
+    t.field("runawaypos", &groundAnimal::runawaypos);
+    t.field("bloodeff", &groundAnimal::bloodeff);
+    t.method("runaway", &groundAnimal::runaway);
+    t.method("fightanimal", &groundAnimal::fightanimal);
+    t.method("bite", &groundAnimal::bite);
+    t.method("checkforotheranimals", &groundAnimal::checkforotheranimals);
+}
+
+}  // namespace hunt
