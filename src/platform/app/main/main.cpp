@@ -4,6 +4,7 @@
 #include "platform/app/Bootstrap.h"
 #include "platform/app/HeadlessRun.h"
 #include "platform/app/LaunchOptions.h"
+#include "platform/app/WindowedRun.h"
 #include "platform/core/Engine.h"
 
 #include <iostream>
@@ -12,6 +13,8 @@ int main(int argc, char** argv) {
     using namespace hunt;
     app::LaunchOptions options;
     if (auto code = app::parseLaunchOptions(argc, argv, options)) return *code;
+    // A screenshot without a frame count is taken once the first scene has settled.
+    if (options.screenshot && !options.frames) options.frames = 30;
     std::unique_ptr<Engine> engine;
     try {
         engine = app::createEngine(options);
@@ -24,6 +27,5 @@ int main(int argc, char** argv) {
         return 1;
     }
     if (options.headless) return app::runHeadless(*engine, options);
-    std::cerr << "hunt: the window is not built yet; run with --headless\n";
-    return 2;
+    return app::runWindowed(*engine, options);
 }

@@ -1,0 +1,216 @@
+#include "hunt/gameHandler.h"
+
+#include "hunt/levelcontroller.h"
+#include "platform/core/Engine.h"
+#include "platform/core/Scene.h"
+#include "platform/core/Time.h"
+#include "platform/core/TypeRegistry.h"
+#include "platform/render/Camera.h"
+#include "platform/render/ImageEffects.h"
+#include "platform/services/AdNetwork.h"
+#include "platform/store/PrefStore.h"
+#include "platform/store/SaveStore.h"
+#include "platform/store/Settings.h"
+#include "platform/ui/Text.h"
+#include "state/StoreKeys.h"
+#include "state/Stores.h"
+#include "wildlife/animalHealth.h"
+
+#include <cmath>
+
+namespace hunt {
+
+namespace {
+void show(const Ref<Text>& label, const std::string& text) {
+    if (label) label->text = text;
+}
+}  // namespace
+
+std::string countdownText(float remainingSeconds) {
+    float r = remainingSeconds < 0.0f ? 0.0f : remainingSeconds;
+    int minutes = int(std::floor(r / 60.0f));
+    int seconds = int(std::floor(std::fmod(r, 60.0f)));
+    return std::to_string(minutes) + ":" + std::to_string(seconds);
+}
+
+void gameHandler::awake() {
+    // 1.
+    ads = prefStore().getInt(keys::ads);
+    // 2.
+    setCameraEffects(saveStore().loadInt(keys::graphics));
+    // 3. The same mission the table picks, chosen here on its own.
+    if (levelcont && !levelcont->levels.empty()) {
+        const auto& levels = levelcont->levels;
+        const levelbased& mission = levels[size_t(selectMission(levels, saveStore().loadInt(keys::currentlevel)))];
+        tokill = mission.tokil;
+        tim = mission.time;
+        // 4. Position first, then rotation.
+        if (mission.playerpos) {
+            transform().setPosition(mission.playerpos->transform().position());
+            transform().setRotation(mission.playerpos->transform().rotation());
+        }
+    }
+    // 5.
+    prepareAd();
+    // 6.
+    if (Camera* main = Camera::main(scene())) nvs = main->getComponent<NightVision>();
+}
+
+void gameHandler::setCameraEffects(int graphics) {
+    if (!cam1) return;
+    for (const Ref<ToneMapping>& cam : {cam1, cam2}) {
+        if (!cam) continue;
+        cam->setEnabled(graphics > 0);
+        if (Bloom* bloom = cam->getComponent<Bloom>()) bloom->setEnabled(graphics > 2);
+    }
+}
+
+void gameHandler::prepareAd() {
+    if (!saveStore().loadBool(keys::showad) || ads != 0) return;
+    VideoAds& video = engine().service<VideoAds>();
+    if (saveStore().loadBool(keys::google)) {
+        std::string unit = engine().service<Settings>().getString("ads.interstitialUnit");
+        ad = engine().service<AdNetwork>().createInterstitial(unit);
+        ad->loadAd(AdRequest{});
+        // The fallback must not reach a controller that has gone with its scene.
+        Ref<gameHandler> self = this;
+        ad->onAdFailedToLoad = [self, &video](const std::string&) {
+            if (self) video.load("video", self.get());
+        };
+    } else {
+        video.load("video", this);
+    }
+}
+
+void gameHandler::start() {
+    remainingtime = timebased;
+    // nvs1 comes with the weapon holder: the rifle's slow-motion camera carries it.
+}
+
+void gameHandler::update() {
+    const float dt = time().deltaTime();
+    timetaken += dt;
+    if (remainingtime > 0.0f && timebased >= 0.0f) {
+        remainingtime -= dt;
+        show(timecounter, countdownText(remainingtime));
+    } else if (timebased > 0.0f && !gameover) {
+        GameOver(timeover.curSentence());
+    }
+}
+
+void gameHandler::checkcomp() {
+    for (const Ref<animalHealth>& target : tokill)
+        if (target && target->health > 0) return;
+    complete();
+}
+
+void gameHandler::complete() {
+    // 1.
+    time().setTimeScale(0.0f);
+    // 2. The mission after this one opens.
+    SaveStore& store = saveStore();
+    const int level = store.loadInt(keys::currentlevel);
+    if (level <= 12) {
+        if (level >= store.loadInt(keys::levelunlocked)) store.saveInt(keys::levelunlocked, level + 1);
+    } else if (level - 12 >= store.loadInt(keys::lunlocked)) {
+        store.saveInt(keys::lunlocked, level - 11);
+    }
+    // 3, 4. The base line; the herd mission pays once per kill.
+    const int base = levelcont ? levelcont->curlevelpoint : 0;
+    int points = base;
+    if (level == 23) {
+        show(defcoins, std::to_string(base) + " x " + std::to_string(kills) + " = " + std::to_string(base * kills));
+        points = base * kills;
+        if (levelcont) levelcont->curlevelpoint = points;
+    } else {
+        show(defcoins, std::to_string(base) + " x 1 = " + std::to_string(base));
+    }
+    show(def, deff.curSentence() + std::to_string(points) + " =");
+    // 5.
+    const int h = headshotcount;
+    show(headshot, hdshot.curSentence() + std::to_string(h) + " =");
+    show(headshotcoin, std::to_string(h) + " x 20 = " + std::to_string(20 * h));
+    // 6.
+    const int taken = int(std::ceil(timetaken));
+    show(extime, extim.curSentence() + std::to_string(taken) + " =");
+    show(extimecoin, std::to_string(tim) + " - " + std::to_string(taken) + " = " + std::to_string(tim - taken));
+    // 7.
+    const int o = oneshotkill;
+    show(onkill, onekill.curSentence() + std::to_string(o) + " =");
+    show(onkillcoin, std::to_string(o) + " x 10 = " + std::to_string(10 * o));
+    // 8, 9. A slow hunt may pay less than nothing; the total goes in as it is.
+    const int total = tim + 10 * o - taken + 20 * h + points;
+    show(totalcoin, std::to_string(total));
+    store.saveInt(keys::gold, store.loadInt(keys::gold) + total);
+    // 10.
+    if (completemenu) completemenu->setActive(true);
+}
+
+void gameHandler::GameOver(std::string reason) {
+    if (gameover) return;
+    show(gameoverreason, reason);
+    startRoutine(gameoverSequence());
+    gameover = true;
+}
+
+Routine gameHandler::gameoverSequence() {
+    co_await waitSeconds(3);
+    showadv();
+    time().setTimeScale(0.0f);
+    if (gameovermenu) gameovermenu->setActive(true);
+}
+
+void gameHandler::showadv() {
+    SaveStore& store = saveStore();
+    if (!store.loadBool(keys::showad) || ads != 0) return;
+    if (store.loadBool(keys::google)) {
+        if (ad && ad->isLoaded()) ad->show();
+        store.saveBool(keys::google, false);
+    }
+    if (videoadloaded) {
+        engine().service<VideoAds>().show("video", this);
+        store.saveBool(keys::google, true);
+    }
+}
+
+void gameHandler::onAdLoaded(const std::string&) { videoadloaded = true; }
+
+HUNT_REGISTER_COMPONENT(gameHandler) {
+    t.field("deff", &gameHandler::deff);
+    t.field("onekill", &gameHandler::onekill);
+    t.field("hdshot", &gameHandler::hdshot);
+    t.field("extim", &gameHandler::extim);
+    t.field("timebased", &gameHandler::timebased);
+    t.field("levelcont", &gameHandler::levelcont);
+    t.field("timeover", &gameHandler::timeover);
+    t.field("cam1", &gameHandler::cam1);
+    t.field("cam2", &gameHandler::cam2);
+    t.field("completemenu", &gameHandler::completemenu);
+    t.field("gameovermenu", &gameHandler::gameovermenu);
+    t.field("def", &gameHandler::def);
+    t.field("defcoins", &gameHandler::defcoins);
+    t.field("headshot", &gameHandler::headshot);
+    t.field("headshotcoin", &gameHandler::headshotcoin);
+    t.field("extime", &gameHandler::extime);
+    t.field("extimecoin", &gameHandler::extimecoin);
+    t.field("onkill", &gameHandler::onkill);
+    t.field("onkillcoin", &gameHandler::onkillcoin);
+    t.field("totalcoin", &gameHandler::totalcoin);
+    t.field("gameoverreason", &gameHandler::gameoverreason);
+    t.field("timecounter", &gameHandler::timecounter);
+    t.field("headshotcount", &gameHandler::headshotcount);
+    t.field("oneshotkill", &gameHandler::oneshotkill);
+    t.field("kills", &gameHandler::kills);
+    t.field("remainingtime", &gameHandler::remainingtime);
+    t.field("timetaken", &gameHandler::timetaken);
+    t.field("gameover", &gameHandler::gameover);
+    t.field("videoadloaded", &gameHandler::videoadloaded);
+    t.field("tim", &gameHandler::tim);
+    t.field("ads", &gameHandler::ads);
+    t.method("checkcomp", &gameHandler::checkcomp);
+    t.method("complete", &gameHandler::complete);
+    t.method("GameOver", &gameHandler::GameOver);
+    t.method("showadv", &gameHandler::showadv);
+}
+
+}  // namespace hunt

@@ -1,0 +1,217 @@
+// The hunt from set-up to its end: mission choice, countdown, rewards, unlocking, game over, ads.
+
+#include "HuntFixture.h"
+
+#include "platform/core/Log.h"
+#include "platform/store/Settings.h"
+
+#include <gtest/gtest.h>
+
+namespace hunt::testing {
+namespace {
+
+TEST_F(HuntTest, TheLastMatchingEntryIsPlayedByBothComponents) {
+    start(5);
+    EXPECT_EQ(t.get<levelcontroller>("Missions").lvl, 2);
+    EXPECT_EQ(handler().tokill.size(), 1u);
+    EXPECT_EQ(handler().tokill[0].get(), &t.get<animalHealth>("Fox"));
+    EXPECT_EQ(handler().tim, 60);
+    EXPECT_FALSE(t.find("Wolf").activeSelf());
+    EXPECT_FALSE(t.find("Boar").activeSelf());
+    EXPECT_TRUE(t.find("Fox").activeSelf());
+    EXPECT_EQ(text("Info"), "The fox");
+    EXPECT_FLOAT_EQ(handler().timebased, 60.0f) << "the table hands its limit over";
+    EXPECT_FLOAT_EQ(t.find("Player").transform().position().x, 10.0f);
+    EXPECT_NEAR(t.find("Player").transform().eulerAngles().y, 90.0f, 0.01f);
+}
+
+TEST_F(HuntTest, WithNoMatchEntryZeroIsPlayedAndItsTargetsAloneAreShown) {
+    start(9);
+    EXPECT_EQ(t.get<levelcontroller>("Missions").lvl, 0);
+    EXPECT_TRUE(t.find("Wolf").activeSelf()) << "listed in two entries, hidden then shown again";
+    EXPECT_FALSE(t.find("Boar").activeSelf());
+    EXPECT_FALSE(t.find("Fox").activeSelf());
+    EXPECT_FLOAT_EQ(handler().timebased, -1.0f) << "an untimed entry leaves the limit alone";
+    EXPECT_EQ(t.get<levelcontroller>("Missions").curlevelpoint, 100);
+}
+
+TEST(Countdown, ShowsWholeMinutesAndSecondsWithoutLeadingZeros) {
+    struct Case {
+        float seconds;
+        const char* text;
+    } cases[] = {{65.4f, "1:5"}, {59.9f, "0:59"}, {600.0f, "10:0"}, {0.2f, "0:0"}, {-0.5f, "0:0"}};
+    for (auto& c : cases) EXPECT_EQ(countdownText(c.seconds), c.text) << c.seconds;
+}
+
+TEST_F(HuntTest, ATimedMissionRunsOutAndEndsThreeSecondsLater) {
+    start(5, 1);
+    EXPECT_EQ(text("Timer"), "0:0");
+    t.stepUntil([&] { return handler().remainingtime <= 0.0f; });
+    EXPECT_EQ(text("Timer"), "0:0") << "the step that crosses zero shows 0:0";
+    EXPECT_FALSE(handler().gameover);
+    t.step();
+    EXPECT_TRUE(handler().gameover);
+    EXPECT_EQ(text("Reason"), "Time is over");
+    t.stepSeconds(2.9);
+    EXPECT_FALSE(t.find("GameOverPanel").activeSelf());
+    t.stepSeconds(0.2);
+    EXPECT_TRUE(t.find("GameOverPanel").activeSelf());
+    EXPECT_FLOAT_EQ(t.time().timeScale(), 0.0f);
+}
+
+TEST_F(HuntTest, ASecondGameOverKeepsTheFirstReason) {
+    start(2);
+    handler().GameOver("escaped");
+    handler().GameOver("eaten");
+    EXPECT_EQ(text("Reason"), "escaped");
+    EXPECT_EQ(t.scene().routines().count(handler()), 1u);
+}
+
+TEST_F(HuntTest, CompletionPaysEveryLineOfTheReward) {
+    start(2);
+    store().saveInt("gold", 1000);
+    store().saveInt("levelunlocked", 2);
+    gameHandler& h = handler();
+    h.headshotcount = 2;
+    h.oneshotkill = 1;
+    h.tim = 120;
+    h.timetaken = 45.2f;
+    t.get<levelcontroller>("Missions").curlevelpoint = 100;
+    t.get<animalHealth>("Wolf").health = 0;
+    h.checkcomp();
+    EXPECT_EQ(text("DefCoins"), "100 x 1 = 100");
+    EXPECT_EQ(text("Def"), "Mission reward: 100 =");
+    EXPECT_EQ(text("Head"), "Headshots: 2 =");
+    EXPECT_EQ(text("HeadCoin"), "2 x 20 = 40");
+    EXPECT_EQ(text("ExTime"), "Time: 46 =");
+    EXPECT_EQ(text("ExTimeCoin"), "120 - 46 = 74");
+    EXPECT_EQ(text("OnKill"), "One-shot kills: 1 =");
+    EXPECT_EQ(text("OnKillCoin"), "1 x 10 = 10");
+    EXPECT_EQ(text("Total"), "224");
+    EXPECT_EQ(store().loadInt("gold"), 1224);
+    EXPECT_EQ(store().loadInt("levelunlocked"), 3);
+    EXPECT_TRUE(t.find("Complete").activeSelf());
+    EXPECT_FLOAT_EQ(t.time().timeScale(), 0.0f);
+}
+
+TEST_F(HuntTest, ALivingTargetBlocksCompletion) {
+    start(5, 60);
+    t.get<animalHealth>("Fox").health = 1;
+    handler().checkcomp();
+    EXPECT_FALSE(t.find("Complete").activeSelf());
+    t.get<animalHealth>("Fox").health = 0;
+    handler().checkcomp();
+    EXPECT_TRUE(t.find("Complete").activeSelf());
+}
+
+TEST_F(HuntTest, TheTimeLineRoundsUpToAWholeSecond) {
+    for (auto [taken, shown] : {std::pair{45.0f, "Time: 45 ="}, std::pair{45.01f, "Time: 46 ="}}) {
+        start(2);
+        handler().timetaken = taken;
+        handler().complete();
+        EXPECT_EQ(text("ExTime"), shown);
+    }
+}
+
+TEST_F(HuntTest, TheHerdMissionPaysTheBaseOncePerKill) {
+    start(23);
+    t.get<levelcontroller>("Missions").curlevelpoint = 10;
+    handler().kills = 7;
+    handler().tim = 0;
+    handler().timetaken = 0.0f;
+    store().saveInt("gold", 0);
+    handler().complete();
+    EXPECT_EQ(text("DefCoins"), "10 x 7 = 70");
+    EXPECT_EQ(text("Def"), "Mission reward: 70 =");
+    EXPECT_EQ(store().loadInt("gold"), 70);
+}
+
+struct Unlock {
+    int mission, levelunlocked, lunlocked;
+    int expectLevelunlocked, expectLunlocked;
+};
+
+class Unlocking : public HuntTest, public ::testing::WithParamInterface<Unlock> {};
+
+TEST_P(Unlocking, OpensTheMissionAfterTheLastOpenOne) {
+    const Unlock& u = GetParam();
+    start(u.mission);
+    store().saveInt("levelunlocked", u.levelunlocked);
+    store().saveInt("lunlocked", u.lunlocked);
+    handler().complete();
+    EXPECT_EQ(store().loadInt("levelunlocked"), u.expectLevelunlocked);
+    EXPECT_EQ(store().loadInt("lunlocked"), u.expectLunlocked);
+}
+
+INSTANTIATE_TEST_SUITE_P(BothSeasons, Unlocking,
+                         ::testing::Values(Unlock{12, 12, 1, 13, 1}, Unlock{5, 9, 1, 9, 1}, Unlock{13, 1, 1, 1, 2},
+                                           Unlock{24, 12, 12, 12, 13}, Unlock{14, 12, 5, 12, 5}));
+
+// ---- The ad at the end of a failed hunt -------------------------------------------------------
+
+class EndOfHuntAd : public HuntTest {
+protected:
+    void prepare(bool google, bool loadSucceeds, int adsFlag = 0, bool showad = true) {
+        store().saveBool("showad", showad);
+        store().saveBool("google", google);
+        prefs().setInt("ads", adsFlag);
+        t.engine().service<Settings>().set("ads.loadSucceeds", loadSucceeds);
+        start(2);
+        EventLog::instance().clear();
+        t.stepSeconds(2.0);  // the ads load
+        handler().GameOver("escaped");
+        t.stepSeconds(3.1);
+    }
+    std::vector<std::string> shown() {
+        std::vector<std::string> out;
+        for (auto& e : EventLog::instance().entries())
+            if (e.kind == "ad" && e.data["action"] == "show") out.push_back(e.data["network"]);
+        return out;
+    }
+};
+
+TEST_F(EndOfHuntAd, TheInterstitialShowsAndTheNextHuntUsesVideo) {
+    prepare(true, true);
+    EXPECT_EQ(shown(), (std::vector<std::string>{"interstitial"}));
+    EXPECT_FALSE(store().loadBool("google"));
+}
+
+TEST_F(EndOfHuntAd, VideoShowsAndTheNextHuntUsesTheInterstitial) {
+    prepare(false, true);
+    EXPECT_EQ(shown(), (std::vector<std::string>{"video"}));
+    EXPECT_TRUE(store().loadBool("google"));
+}
+
+TEST_F(EndOfHuntAd, NoAdLoadedShowsNothing) {
+    prepare(true, false);
+    EXPECT_TRUE(shown().empty());
+    EXPECT_FALSE(store().loadBool("google")) << "google ends false when it was true";
+}
+
+TEST_F(EndOfHuntAd, AdsSwitchedOffRequestAndShowNothing) {
+    for (auto [adsFlag, showad] : {std::pair{1, true}, std::pair{0, false}}) {
+        prepare(true, true, adsFlag, showad);
+        EXPECT_TRUE(shown().empty());
+        EXPECT_TRUE(store().loadBool("google")) << "google keeps its value";
+        EXPECT_FALSE(handler().ad);
+    }
+}
+
+TEST_F(EndOfHuntAd, AFailedInterstitialFallsBackToVideo) {
+    // The interstitial fails, the video loaded in its place shows, and google ends true.
+    store().saveBool("showad", true);
+    store().saveBool("google", true);
+    prefs().setInt("ads", 0);
+    t.engine().service<Settings>().set("ads.interstitial.loadSucceeds", false);
+    start(2);
+    t.stepSeconds(1.5);  // the interstitial fails; the video loaded in its place
+    EXPECT_TRUE(handler().videoadloaded);
+    EventLog::instance().clear();
+    handler().GameOver("escaped");
+    t.stepSeconds(3.1);
+    EXPECT_EQ(shown(), (std::vector<std::string>{"video"}));
+    EXPECT_TRUE(store().loadBool("google"));
+}
+
+}  // namespace
+}  // namespace hunt::testing
