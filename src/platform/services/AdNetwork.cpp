@@ -13,10 +13,11 @@ void recordAd(const std::string& network, const std::string& action, const std::
     EventLog::instance().record("ad", {{"network", network}, {"action", action}, {"unit", unit}});
 }
 
-AdBehaviour AdBehaviour::fromSettings(Engine& engine) {
+AdBehaviour AdBehaviour::fromSettings(Engine& engine, const std::string& network) {
     AdBehaviour b;
     if (Settings* s = engine.findService<Settings>()) {
         b.loadSucceeds = s->getBool("ads.loadSucceeds", b.loadSucceeds);
+        b.loadSucceeds = s->getBool("ads." + network + ".loadSucceeds", b.loadSucceeds);
         b.loadSeconds = s->getFloat("ads.loadSeconds", float(b.loadSeconds));
     }
     return b;
@@ -62,7 +63,7 @@ std::vector<std::shared_ptr<BannerView>> AdNetwork::visibleBanners() const {
 void InterstitialAd::loadAd(const AdRequest&) {
     if (m_destroyed) return;
     recordAd("interstitial", "load", m_unitId);
-    AdBehaviour behaviour = AdBehaviour::fromSettings(m_engine);
+    AdBehaviour behaviour = AdBehaviour::fromSettings(m_engine, "interstitial");
     // The answer reaches the ad only while somebody still holds it.
     std::weak_ptr<InterstitialAd> weak = m_self;
     m_engine.service<CallbackQueue>().post(behaviour.loadSeconds, [weak, ok = behaviour.loadSucceeds] {

@@ -91,11 +91,12 @@ private:
     std::vector<std::weak_ptr<BannerView>> m_banners;
 };
 
-/// The settings that shape the stand-ins' answers.
+/// The settings that shape the stand-ins' answers: "ads.loadSucceeds" and "ads.loadSeconds", which
+/// "ads.NETWORK.loadSucceeds" may override for one network ("interstitial" or "video").
 struct AdBehaviour {
     bool loadSucceeds = true;
     double loadSeconds = 0.5;
-    static AdBehaviour fromSettings(Engine& engine);
+    static AdBehaviour fromSettings(Engine& engine, const std::string& network);
 };
 
 /// Writes an "ad" entry to the event log.

@@ -23,7 +23,7 @@ void VideoAds::initialize(const std::string& gameId, bool testMode, Component* l
 
 void VideoAds::load(const std::string& placement, Component* listener) {
     recordAd("video", "load", placement);
-    AdBehaviour behaviour = AdBehaviour::fromSettings(m_engine);
+    AdBehaviour behaviour = AdBehaviour::fromSettings(m_engine, "video");
     Ref<Component> ref = listener;
     m_engine.service<CallbackQueue>().post(behaviour.loadSeconds, [this, ref, placement, ok = behaviour.loadSucceeds] {
         if (ok) {
