@@ -1,5 +1,6 @@
 #include "platform/app/WindowedRun.h"
 
+#include "platform/app/HouseAdOverlay.h"
 #include "platform/app/ScriptRunner.h"
 #include "platform/app/ScriptTarget.h"
 #include "platform/audio/AudioOutput.h"
@@ -80,6 +81,7 @@ int runWindowed(Engine& engine, const LaunchOptions& options) {
         }
     } release{engine};
     audio::installSdlOutput(engine);
+    engine.emplaceService<HouseAdOverlay>(engine);
     Input& input = engine.service<Input>();
 
     auto checkLoad = [&]() -> bool {
