@@ -23,17 +23,17 @@ void Camera::onEnable() { scene().system<RenderWorld>().cameras.add(this); }
 void Camera::onDisable() { scene().system<RenderWorld>().cameras.remove(this); }
 
 Camera* Camera::main(Scene& scene) {
-    RenderWorld* world = scene.findSystem<RenderWorld>();
-    if (!world) return nullptr;
     Camera* found = nullptr;
     int candidates = 0;
-    for (Camera* c : world->cameras)
-        if (c->object().compareTag("MainCamera")) {
-            if (!found) found = c;
-            ++candidates;
-        }
-    if (candidates <= 1) return found;
-    // Several: "first" means hierarchy order, which the registration order does not keep.
+    if (RenderWorld* world = scene.findSystem<RenderWorld>())
+        for (Camera* c : world->cameras)
+            if (c->object().compareTag("MainCamera")) {
+                if (!found) found = c;
+                ++candidates;
+            }
+    if (candidates == 1) return found;
+    // Several, or none registered yet (asked from an awake that runs before the camera's onEnable):
+    // "first" means hierarchy order.
     for (SceneObject* o : scene.findAllWithTag("MainCamera"))
         if (Camera* c = o->getComponent<Camera>(); c && c->isActiveAndEnabled()) return c;
     return found;

@@ -2,7 +2,8 @@
 // QualitySettings: the four quality presets (0 low to 3 ultra) and the level in force, an engine
 // service. The game sets the level from the saved graphics setting; the renderer reads the preset
 // each frame, so a change applies at once. Headless runs record each change in the event log
-// ("quality", {"level": n}).
+// ("quality", {"level": n}). Anti-aliasing is no preset's: it is the Antialiasing effect (FXAA)
+// on a camera, which the low levels switch off; multisampling would cost llvmpipe far more.
 
 #include <string>
 
@@ -18,10 +19,8 @@ struct QualityPreset {
     int shadowQuality = 0;
     /// Most particles one system may keep alive.
     int maxParticles = 1000;
-    /// Factor on every renderer's draw distance.
+    /// Factor on every renderer's draw distance (and on where far instances turn simpler).
     float drawDistanceScale = 1.0f;
-    /// Multisampling of the scene (0 off). FXAA is the Antialiasing effect's, per camera.
-    int msaa = 0;
     /// Largest water reflection texture, pixels (0: no reflections).
     int maxReflectionSize = 256;
 };

@@ -51,6 +51,7 @@ TEST_F(HuntContentTest, PanelsStartHiddenAndEveryLabelOfTheControllerIsOnTheHud)
     const NightVision* nightVision = main->getComponent<NightVision>();
     ASSERT_NE(nightVision, nullptr);
     EXPECT_FALSE(nightVision->enabled()) << "night vision starts off";
+    EXPECT_EQ(h.nvs.get(), nightVision) << "the controller finds it when it is created, though the camera sits below it";
     // Titles come in the saved language.
     EXPECT_EQ(text("CompletePanel/Window/Title"), "AUFTRAG ERFÜLLT");
 }
