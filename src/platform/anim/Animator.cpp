@@ -347,7 +347,7 @@ void Animator::fire(const AnimEvent& event) {
     const std::string& stateName = m_bound->states()[size_t(m_state)].name;
     CallArg arg = event.arg;
     if (!event.assetSpec.is_null()) {
-        // The receiving method's parameter type says what kind of asset the spec names.
+        // The receiving method's parameter type says what kind of asset the description names.
         std::string kind;
         for (auto& c : object().components()) {
             const MethodInfo* m = c->type() ? c->type()->method(event.method) : nullptr;

@@ -454,7 +454,7 @@ std::string text(float f) {
     return out.str();
 }
 
-/// Reads the spec's parameters over the generator's defaults, logging what cannot be used.
+/// Reads the asset description's parameters over the generator's defaults, logging what cannot be used.
 ClipParams readParams(const Generator& g, const nlohmann::json& spec) {
     ClipParams p;
     auto refuse = [&](const std::string& key, const std::string& expected) {

@@ -17,7 +17,7 @@ public:
     virtual ~Asset() = default;
     /// "mesh", "clip", "texture", "sprite", "material", "controller", ...
     const std::string& kind() const { return m_kind; }
-    /// The spec it was made from; written back in dumps.
+    /// The description (generator name and parameters) it was made from; written back in dumps.
     const nlohmann::json& spec() const { return m_spec; }
     void setOrigin(std::string kind, nlohmann::json spec) {
         m_kind = std::move(kind);

@@ -50,7 +50,7 @@ TEST(SpriteImages, ShapesAndTheirEdges) {
     auto circle = sprite({{"sprite", "circle"}, {"color", {1, 0, 0, 1}}});
     EXPECT_EQ(alphaAt(*circle, 0.5f, 0.5f), 1.0f);
     EXPECT_EQ(alphaAt(*circle, 0.0f, 0.0f), 0.0f);
-    EXPECT_EQ(circle->texture->pixel(32, 32), Color(1, 0, 0, 1)) << "the spec's colour";
+    EXPECT_EQ(circle->texture->pixel(32, 32), Color(1, 0, 0, 1)) << "the colour it was asked for";
     auto panel = sprite({{"sprite", "panel"}, {"width", 100}, {"height", 40}, {"radius", 10}});
     EXPECT_EQ(panel->border, 11.0f) << "corners keep their size when stretched";
     EXPECT_EQ(alphaAt(*panel, 0.0f, 0.0f), 0.0f) << "rounded";

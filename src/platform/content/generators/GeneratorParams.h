@@ -15,7 +15,7 @@ using Json = nlohmann::json;
 
 float number(const Json& spec, const char* key, float fallback);
 int integer(const Json& spec, const char* key, int fallback);
-/// The spec's "seed", or `fallback`.
+/// The description's "seed", or `fallback`.
 uint32_t seedOf(const Json& spec, uint32_t fallback = 1);
 Vec3 vec3(const Json& spec, const char* key, const Vec3& fallback);
 /// [r, g, b] or [r, g, b, a].
