@@ -15,6 +15,7 @@
 #include "platform/store/Settings.h"
 
 #include <cstdio>
+#include <cstdlib>
 #include <fstream>
 #include <iostream>
 
@@ -69,6 +70,15 @@ int runWindowed(Engine& engine, const LaunchOptions& options) {
     if (!window) {
         std::cerr << "hunt: no window could be opened (is there a display?). Run under xvfb-run, with "
                      "SDL_VIDEODRIVER=offscreen, or with --headless.\n";
+        return 2;
+    }
+    // SDL falls back to drawing offscreen when there is no display; a player would see nothing and
+    // the game would never end. Only runs that asked for it, or that end by themselves, go on.
+    const char* askedDriver = std::getenv("SDL_VIDEODRIVER");
+    const bool askedOffscreen = askedDriver && std::string(askedDriver) == "offscreen";
+    if (window->videoDriver() == "offscreen" && !askedOffscreen && !options.frames && !options.script) {
+        std::cerr << "hunt: there is no display to show the window on. Run under xvfb-run, with --headless, "
+                     "or with SDL_VIDEODRIVER=offscreen and --frames N --screenshot FILE.\n";
         return 2;
     }
     render::installRenderer(engine, *window);

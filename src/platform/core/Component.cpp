@@ -42,8 +42,9 @@ void Component::setEnabled(bool enabled) {
 
 RoutineId Component::startRoutine(Routine routine) {
     if (!m_object || !m_object->activeInHierarchy()) {
-        log::warn("ROUTINE", "'" + (m_object ? m_object->path() : std::string("?")) +
-                                 "' is hidden; a hidden object runs no routines");
+        std::string message = m_object ? m_object->path() : std::string("?");
+        message += " is hidden; a hidden object runs no routines";
+        log::warn("ROUTINE", message);
         return 0;
     }
     return scene().routines().start(*this, std::move(routine));
