@@ -4,7 +4,6 @@
 //   Destination/...     one setDestination: a wander (8 m) and a flight (about 150 m)
 
 #include "platform/content/ContentScenes.h"
-#include "platform/content/Heightmap.h"
 #include "platform/core/Asset.h"
 #include "platform/core/Engine.h"
 #include "platform/core/Log.h"
@@ -25,20 +24,6 @@
 namespace hunt {
 namespace {
 
-std::shared_ptr<Asset> benchHills(const nlohmann::json&) {
-    auto h = std::make_shared<Heightmap>();
-    h->size = 400.0f;
-    h->resolution = 257;
-    h->heights.resize(size_t(h->resolution) * size_t(h->resolution));
-    for (int j = 0; j < h->resolution; ++j)
-        for (int i = 0; i < h->resolution; ++i) {
-            float x = float(i) * h->spacing(), z = float(j) * h->spacing();
-            h->heights[size_t(j * h->resolution + i)] =
-                12.0f * std::sin(x / 40.0f) * std::cos(z / 55.0f) + 3.0f * std::sin(z / 9.0f);
-        }
-    return h;
-}
-const bool kRegistered = (AssetLibrary::registerGenerator("heightmap", "bench_nav_hills", benchHills), true);
 
 struct Map {
     std::unique_ptr<Engine> engine;
@@ -56,7 +41,7 @@ struct Map {
         auto file = std::filesystem::temp_directory_path() / "hunt-bench-nav.json";
         std::ofstream(file)
             << R"({"objects": [{"name": "Terrain", "position": [-200, 0, -200], "components": [
-            {"type": "TerrainCollider", "heightmap": {"heightmap": "bench_nav_hills"}}, {"type": "NavMeshSurface"}]}]})";
+            {"type": "TerrainCollider", "heightmap": {"heightmap": "hills", "size": 400, "resolution": 257, "height": 15, "seed": 5}}, {"type": "NavMeshSurface"}]}]})";
         engine->scenes().loadSceneFile(file.string());
         // Wake the scene without starting it: the obstacles go in before the surface bakes.
         engine->scenes().processPending();

@@ -7,7 +7,6 @@
 // At the end the ratio of each pair is printed (medians with --benchmark_repetitions).
 
 #include "platform/content/ContentScenes.h"
-#include "platform/content/Heightmap.h"
 #include "platform/core/Asset.h"
 #include "platform/core/Engine.h"
 #include "platform/core/Log.h"
@@ -30,20 +29,6 @@
 namespace hunt {
 namespace {
 
-std::shared_ptr<Asset> benchHills(const nlohmann::json&) {
-    auto h = std::make_shared<Heightmap>();
-    h->size = 400.0f;
-    h->resolution = 257;
-    h->heights.resize(size_t(h->resolution) * size_t(h->resolution));
-    for (int j = 0; j < h->resolution; ++j)
-        for (int i = 0; i < h->resolution; ++i) {
-            float x = float(i) * h->spacing(), z = float(j) * h->spacing();
-            h->heights[size_t(j * h->resolution + i)] =
-                12.0f * std::sin(x / 40.0f) * std::cos(z / 55.0f) + 3.0f * std::sin(z / 9.0f);
-        }
-    return h;
-}
-const bool kRegistered = (AssetLibrary::registerGenerator("heightmap", "bench_hills", benchHills), true);
 
 struct Ray {
     Vec3 origin, direction;
@@ -74,7 +59,7 @@ struct Map {
         auto file = std::filesystem::temp_directory_path() / "hunt-bench-physics.json";
         std::ofstream(file)
             << R"({"objects": [{"name": "Terrain", "position": [-200, 0, -200], "components": [
-            {"type": "TerrainCollider", "heightmap": {"heightmap": "bench_hills"}}]}]})";
+            {"type": "TerrainCollider", "heightmap": {"heightmap": "hills", "size": 400, "resolution": 257, "height": 15, "seed": 5}}]}]})";
         engine->scenes().loadSceneFile(file.string());
         engine->runFrame(1.0f / 60.0f);
         scene = engine->activeScene();
