@@ -10,8 +10,8 @@
 #include "platform/input/Input.h"
 #include "platform/render/Camera.h"
 #include "platform/render/FreeCamera.h"
-#include "platform/render/Renderer.h"
-#include "platform/render/Window.h"
+#include "platform/render/gl/Renderer.h"
+#include "platform/render/gl/Window.h"
 #include "platform/store/Settings.h"
 
 #include <cstdio>
@@ -87,7 +87,7 @@ int runWindowed(Engine& engine, const LaunchOptions& options) {
         Engine& engine;
         ~ReleaseBeforeWindow() {
             engine.scenes().unloadAll();
-            engine.removeService<render::Renderer>();
+            engine.removeService<RenderBackend>();
         }
     } release{engine};
     audio::installSdlOutput(engine);

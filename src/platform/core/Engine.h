@@ -80,17 +80,27 @@ public:
     /// Places a service, replacing one of the same type.
     template <class T, class... Args>
     T& emplaceService(Args&&... args) {
-        removeService<T>();
+        return emplaceServiceAs<T, T>(std::forward<Args>(args)...);
+    }
+    /// Places a T that is found as its interface I (findService<I>, removeService<I>), so a layer
+    /// can reach a service built above it.
+    template <class I, class T, class... Args>
+        requires std::is_base_of_v<I, T>
+    T& emplaceServiceAs(Args&&... args) {
+        removeService<I>();
         auto* made = new T(std::forward<Args>(args)...);
-        m_services.push_back({typeid(T), Holder(made, [](void* p) { delete static_cast<T*>(p); })});
-        if constexpr (std::is_base_of_v<FrameHook, T>) addHook(made);
+        I* asInterface = made;
+        FrameHook* hook = nullptr;
+        if constexpr (std::is_base_of_v<FrameHook, T>) hook = made;
+        m_services.push_back({typeid(I), Holder(asInterface, [](void* p) { delete static_cast<I*>(p); }), hook});
+        if (hook) addHook(hook);
         return *made;
     }
     template <class T>
     void removeService() {
         for (auto it = m_services.begin(); it != m_services.end(); ++it)
             if (it->type == std::type_index(typeid(T))) {
-                if constexpr (std::is_base_of_v<FrameHook, T>) removeHook(static_cast<T*>(it->object.get()));
+                if (it->hook) removeHook(it->hook);
                 m_services.erase(it);
                 return;
             }
@@ -113,6 +123,8 @@ private:
     struct ServiceSlot {
         std::type_index type;
         Holder object;
+        /// The service's frame hook, when it is one.
+        FrameHook* hook = nullptr;
     };
     void runHooks(FramePhase phase, float deltaTime);
 

@@ -4,8 +4,8 @@
 #include "platform/core/Scene.h"
 #include "platform/render/Camera.h"
 #include "platform/render/Light.h"
+#include "platform/render/RenderBackend.h"
 #include "platform/render/RenderSettings.h"
-#include "platform/render/Renderer.h"
 
 #include <algorithm>
 
@@ -33,7 +33,7 @@ RenderSettings* RenderWorld::renderSettings() const {
 
 void RenderWorld::onPhase(FramePhase phase, float) {
     if (phase != FramePhase::Render) return;
-    render::Renderer* backend = m_scene.engine().findService<render::Renderer>();
+    RenderBackend* backend = m_scene.engine().findService<RenderBackend>();
     m_drawn.clear();
     for (Camera* camera : drawOrder()) {
         // A hook may switch cameras off or remove them; test each before its turn.

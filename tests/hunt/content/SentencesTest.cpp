@@ -5,7 +5,7 @@
 #include "ContentScene.h"
 
 #include "platform/core/Scene.h"
-#include "platform/render/Font.h"
+#include "platform/render/gl/Font.h"
 #include "platform/ui/UiDrawList.h"
 
 #include <cmath>

@@ -8,8 +8,8 @@
 
 #include "platform/content/Mesh.h"
 #include "platform/core/Math.h"
-#include "platform/render/Renderer.h"
-#include "platform/render/Window.h"
+#include "platform/render/gl/Renderer.h"
+#include "platform/render/gl/Window.h"
 
 #include <gtest/gtest.h>
 

@@ -5,7 +5,7 @@
 
 #include "platform/core/Scene.h"
 #include "platform/render/Camera.h"
-#include "platform/render/Font.h"
+#include "platform/render/gl/Font.h"
 #include "platform/ui/Gui.h"
 
 namespace hunt::testing {

@@ -1,0 +1,55 @@
+#include "platform/procgen/MeshGenerators.h"
+
+#include "platform/core/Asset.h"
+#include "platform/core/Log.h"
+
+namespace hunt::gen {
+
+std::shared_ptr<Mesh> extractPart(const Mesh& whole, const std::string& name) {
+    const MeshPart* part = whole.part(name);
+    auto out = std::make_shared<Mesh>();
+    if (!part) {
+        log::warn("ASSETS", "mesh has no part '" + name + "'; using the whole mesh");
+        *out = whole;
+        return out;
+    }
+    // Parts are made of whole faces added one after another, so the part's vertices are the ones
+    // its indices name; copy them in order of first use.
+    std::vector<int64_t> remap(whole.vertices.size(), -1);
+    for (uint32_t k = part->firstIndex; k < part->firstIndex + part->indexCount; ++k) {
+        uint32_t v = whole.indices[k];
+        if (remap[v] < 0) {
+            remap[v] = int64_t(out->vertices.size());
+            MeshVertex moved = whole.vertices[v];
+            moved.position -= part->pivot;
+            out->vertices.push_back(moved);
+        }
+        out->indices.push_back(uint32_t(remap[v]));
+    }
+    out->parts.push_back({name, 0, uint32_t(out->indices.size()), Vec3(0.0f)});
+    out->finish();
+    return out;
+}
+
+bool registerMeshGenerator(const std::string& name, MeshMaker make) {
+    AssetLibrary::registerGenerator(
+        "mesh", name, [make](const nlohmann::json& spec) -> std::shared_ptr<Asset> {
+            if (spec.is_object() && spec.contains("part")) {
+                nlohmann::json wholeSpec = spec;
+                wholeSpec.erase("part");
+                auto whole = std::dynamic_pointer_cast<Mesh>(AssetLibrary::get("mesh", wholeSpec));
+                if (!spec["part"].is_string()) {
+                    log::warn("ASSETS", spec.dump() + ": 'part' should be a part name; using the whole mesh");
+                    return std::make_shared<Mesh>(*whole);
+                }
+                return extractPart(*whole, spec["part"].get<std::string>());
+            }
+            auto mesh = std::make_shared<Mesh>();
+            make(*mesh, spec);
+            mesh->finish();
+            return mesh;
+        });
+    return true;
+}
+
+}  // namespace hunt::gen

@@ -1,0 +1,20 @@
+#pragma once
+// Generators: the game's procedural art. Linking this module registers, with the AssetLibrary:
+//
+//   heightmaps  "hills" {size, resolution, height, seed}
+//               "forest" {size, resolution, seed, waterLevel, lake, clearings, relief} (ForestLayout.h)
+//   meshes      "terrain" {heightmap, chunks, chunk, step, waterLevel}, "water" {size, length}
+//               "pine" / "broadleaf" {height, seed, variation, color}, "bush" {size},
+//               "grass" {height, blades, color}
+//               "rock" {size, seed}, "log" {length, radius}, "stump" {height, radius}
+//               "cartridge", "impact_mark" {size, color}, "blob_shadow" {size, length, darkness}
+//               "wolf", "boar", "fox", "stag", "rabbit", "eagle" {seed, variation} (AnimalMeshes.h)
+//               "rifle" {model: 0-7} (RifleModel.h)
+// Every mesh also serves its parts alone: {"mesh": "wolf", "part": "head"}. Everything is low-poly
+// with a flat colour per face from one palette (Palette.h), and the same spec always makes the
+// same mesh. ForestScatter (ForestScatter.h) fills instanced renderers with the forest's plants.
+
+#include "platform/procgen/AnimalMeshes.h"
+#include "platform/procgen/ForestLayout.h"
+#include "platform/procgen/MeshGenerators.h"
+#include "platform/procgen/RifleModel.h"

@@ -1,0 +1,78 @@
+// Props: "rock", the rifle's "cartridge" case, the "impact_mark" decal and the "blob_shadow"
+// under an animal.
+
+#include "platform/procgen/GeneratorParams.h"
+#include "platform/procgen/MeshGenerators.h"
+#include "platform/procgen/Palette.h"
+#include "platform/procgen/ShapeBuilder.h"
+
+#include <algorithm>
+
+namespace hunt::gen {
+
+namespace {
+
+using namespace palette;
+
+/// {"mesh": "rock", "size": 1.5, "seed": 3}: a weathered boulder, partly sunk, moss on top.
+void makeRock(Mesh& mesh, const Json& spec) {
+    float size = std::clamp(number(spec, "size", 1.5f), 0.05f, 40.0f);
+    ShapeBuilder b(mesh, seedOf(spec));
+    Random& r = b.random();
+    b.setColorJitter(0.08f);
+    Color stone = lerp(kRock, kRockDark, r.value());
+    Color moss = lerp(kMoss, stone, r.range(0.2f, 0.8f));
+    Vec3 radii = Vec3(r.range(0.45f, 0.55f), r.range(0.3f, 0.4f), r.range(0.35f, 0.5f)) * size;
+    b.beginPart("rock", Vec3(0.0f));
+    b.ellipsoid(Vec3(0, radii.y * 0.55f, 0), radii, 1, stone, 0.22f,
+                angleAxis(r.range(0.0f, 360.0f), Vec3(0, 1, 0)), &moss);
+    b.endPart();
+}
+
+/// {"mesh": "cartridge"}: an empty brass case, about 6.5 cm long, along +Z (mouth forward).
+void makeCartridge(Mesh& mesh, const Json& spec) {
+    float scale = std::clamp(number(spec, "size", 1.0f), 0.1f, 10.0f);
+    ShapeBuilder b(mesh, seedOf(spec));
+    auto at = [&](float z) { return Vec3(0, 0, z * scale); };
+    float r = 0.006f * scale;
+    b.beginPart("case", Vec3(0.0f));
+    b.frustum(at(-0.033f), at(-0.030f), r * 1.02f, r * 1.02f, 8, kBrassDark, true);
+    b.frustum(at(-0.030f), at(0.020f), r * 0.98f, r * 0.92f, 8, kBrass, false);
+    b.frustum(at(0.020f), at(0.025f), r * 0.92f, r * 0.6f, 8, kBrass, false);
+    b.frustum(at(0.025f), at(0.033f), r * 0.6f, r * 0.6f, 8, kBrass, true, &kBrassDark);
+    b.endPart();
+}
+
+/// {"mesh": "impact_mark", "size": 0.12, "color": [r, g, b, a], "seed": 1}: a ragged dark spot in
+/// the XY plane facing +Z, a hair in front of it, for an effect turned to look along a hit normal.
+void makeImpactMark(Mesh& mesh, const Json& spec) {
+    float size = std::clamp(number(spec, "size", 0.12f), 0.005f, 5.0f);
+    Color inner = color(spec, "color", Color(0.08f, 0.07f, 0.06f, 0.9f));
+    Color outer(inner.r, inner.g, inner.b, 0.0f);
+    ShapeBuilder b(mesh, seedOf(spec));
+    b.beginPart("mark", Vec3(0.0f));
+    b.fan(Vec3(0, 0, 0.004f), Vec3(0, 0, 1), size * 0.5f, 10, inner, outer, 0.35f);
+    b.endPart();
+}
+
+/// {"mesh": "blob_shadow", "size": 1.0, "length": 1.6}: a soft dark disc on the ground (XZ plane,
+/// facing up), `size` across and `length` long along Z.
+void makeBlobShadow(Mesh& mesh, const Json& spec) {
+    float size = std::clamp(number(spec, "size", 1.0f), 0.01f, 50.0f);
+    float length = std::clamp(number(spec, "length", size), 0.01f, 50.0f);
+    float darkness = number(spec, "darkness", 0.45f);
+    ShapeBuilder b(mesh, seedOf(spec));
+    b.beginPart("shadow", Vec3(0.0f));
+    b.fan(Vec3(0, 0.02f, 0), Vec3(0, 1, 0), size * 0.5f, 16, Color(0, 0, 0, darkness), Color(0, 0, 0, 0),
+          0.0f, length / size);
+    b.endPart();
+}
+
+[[maybe_unused]] const bool kRegistered =
+    (registerMeshGenerator("rock", makeRock), registerMeshGenerator("cartridge", makeCartridge),
+     registerMeshGenerator("impact_mark", makeImpactMark),
+     registerMeshGenerator("blob_shadow", makeBlobShadow), true);
+
+}  // namespace
+
+}  // namespace hunt::gen

@@ -1,0 +1,230 @@
+// Image effect chains: a camera with effects on draws into its own picture; here that picture
+// passes through ambient occlusion, the bloom's blur, one combined pass for everything that works
+// pixel by pixel, and FXAA, ping-ponging between two buffers, the last pass writing where the
+// camera draws.
+
+#include "platform/core/Engine.h"
+#include "platform/core/Time.h"
+#include "platform/render/Camera.h"
+#include "platform/render/ImageEffects.h"
+#include "platform/render/RenderWorld.h"
+#include "platform/render/gl/RendererImpl.h"
+#include "platform/render/gl/Shaders.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace hunt::render {
+
+namespace {
+
+constexpr uint32_t kBloom = 1u << 0;
+constexpr uint32_t kTonemap = 1u << 1;
+constexpr uint32_t kRamp = 1u << 2;
+constexpr uint32_t kRain = 1u << 3;
+constexpr uint32_t kDrops = 1u << 4;
+constexpr uint32_t kNightVision = 1u << 5;
+
+template <class T>
+T* first(const std::vector<ImageEffect*>& effects) {
+    for (ImageEffect* e : effects)
+        if (auto* t = dynamic_cast<T*>(e)) return t;
+    return nullptr;
+}
+
+/// Effects whose settings make them do nothing cost no pass.
+bool doesSomething(const ImageEffect* e) {
+    if (auto* rain = dynamic_cast<const RainEffect*>(e)) return rain->intensity > 0.0f;
+    if (auto* drops = dynamic_cast<const LensRainDrops*>(e)) return drops->amount > 0.0f;
+    if (auto* bloom = dynamic_cast<const Bloom*>(e)) return bloom->intensity > 0.0f;
+    if (auto* ao = dynamic_cast<const AmbientOcclusion*>(e)) return ao->intensity > 0.0f;
+    return true;
+}
+
+}  // namespace
+
+std::vector<ImageEffect*> Renderer::Impl::effectsFor(RenderWorld& world, const Camera& camera) const {
+    std::vector<ImageEffect*> out;
+    for (ImageEffect* e : world.effects)
+        if (doesSomething(e) && e->targetCamera() == &camera) out.push_back(e);
+    return out;
+}
+
+void Renderer::Impl::runEffects() {
+    PendingChain pc = std::move(pending);
+    pending = PendingChain{};
+    if (!pc.output) return;
+    auto* ao = first<AmbientOcclusion>(pc.effects);
+    auto* bloom = first<Bloom>(pc.effects);
+    auto* tone = first<ToneMapping>(pc.effects);
+    auto* ramp = first<ColorCorrectionRamp>(pc.effects);
+    auto* rain = first<RainEffect>(pc.effects);
+    auto* drops = first<LensRainDrops>(pc.effects);
+    auto* night = first<NightVision>(pc.effects);
+    auto* aa = first<Antialiasing>(pc.effects);
+
+    uint32_t bits = (bloom ? kBloom : 0u) | (tone ? kTonemap : 0u) | (ramp ? kRamp : 0u) |
+                    (rain ? kRain : 0u) | (drops ? kDrops : 0u) | (night ? kNightVision : 0u);
+    int passCount = (ao ? 1 : 0) + (bits ? 1 : 0) + (aa ? 1 : 0);
+    gl::RenderTarget* out = pc.output;
+    const Vec4 vp = pc.viewport;
+    const float W = float(out->width), H = float(out->height);
+    const Vec4 srcRect(vp.x / W, vp.y / H, vp.z / W, vp.w / H);
+    const Vec2 texel(1.0f / W, 1.0f / H);
+
+    state.setDepth(false, false);
+    state.setBlend(gl::Blend::Off);
+    state.setCull(gl::Cull::None);
+    state.bindVao(emptyVao);
+
+    GLuint source = cameraTarget.color;
+    gl::RenderTarget* buffers[2] = {&ping, &pong};
+    int next = 0;
+    int done = 0;
+    auto target = [&]() -> gl::RenderTarget* {
+        if (++done == passCount) return out;
+        gl::RenderTarget* t = buffers[next];
+        next ^= 1;
+        t->ensure(out->width, out->height, false);
+        return t;
+    };
+    auto run = [&](gl::Program& p, gl::RenderTarget* dst) {
+        glBindFramebuffer(GL_FRAMEBUFFER, dst->fbo);
+        glViewport(GLint(vp.x), GLint(vp.y), GLsizei(vp.z), GLsizei(vp.w));
+        p.set("u_srcRect", srcRect);
+        glDrawArrays(GL_TRIANGLES, 0, 3);
+        ++gl::drawCalls;
+        ++building.passes;
+        source = dst->color;
+    };
+
+    if (passCount == 0) {
+        // Nothing left to do (every effect idle): the picture goes through unchanged.
+        state.useProgram(copy.id());
+        copy.set("u_source", 0);
+        state.bindTexture(0, source);
+        passCount = 1;
+        run(copy, target());
+        state.setDepth(true, true);
+        return;
+    }
+
+    if (ao && ambientOcclusion.valid()) {
+        state.useProgram(ambientOcclusion.id());
+        ambientOcclusion.set("u_source", 0);
+        ambientOcclusion.set("u_depth", 1);
+        state.bindTexture(0, source);
+        state.bindTexture(1, cameraTarget.depth);
+        ambientOcclusion.set("u_clip", Vec2(pc.nearClip, pc.farClip));
+        ambientOcclusion.set("u_texel", texel);
+        ambientOcclusion.set("u_radius", std::max(ao->radius, 0.01f));
+        ambientOcclusion.set("u_intensity", std::clamp(ao->intensity, 0.0f, 1.0f));
+        ambientOcclusion.set("u_projScale", pc.projScale);
+        run(ambientOcclusion, target());
+    }
+
+    if (bloom && bloomExtract.valid() && blur.valid()) {
+        int bw = std::max(1, int(vp.z) / 4), bh = std::max(1, int(vp.w) / 4);
+        bloomA.ensure(bw, bh, false);
+        bloomB.ensure(bw, bh, false);
+        state.useProgram(bloomExtract.id());
+        bloomExtract.set("u_source", 0);
+        bloomExtract.set("u_texel", texel);
+        bloomExtract.set("u_threshold", bloom->threshold);
+        bloomExtract.set("u_srcRect", srcRect);
+        state.bindTexture(0, source);
+        glBindFramebuffer(GL_FRAMEBUFFER, bloomA.fbo);
+        glViewport(0, 0, bw, bh);
+        glDrawArrays(GL_TRIANGLES, 0, 3);
+        state.useProgram(blur.id());
+        blur.set("u_source", 0);
+        blur.set("u_srcRect", Vec4(0, 0, 1, 1));
+        float reach = std::clamp(bloom->radius, 0.1f, 4.0f) * 1.5f;
+        for (int axis = 0; axis < 2; ++axis) {
+            gl::RenderTarget& from = axis == 0 ? bloomA : bloomB;
+            gl::RenderTarget& to = axis == 0 ? bloomB : bloomA;
+            blur.set("u_step", axis == 0 ? Vec2(reach / float(bw), 0.0f) : Vec2(0.0f, reach / float(bh)));
+            state.bindTexture(0, from.color);
+            glBindFramebuffer(GL_FRAMEBUFFER, to.fbo);
+            glDrawArrays(GL_TRIANGLES, 0, 3);
+        }
+        gl::drawCalls += 3;
+        building.passes += 3;
+    }
+
+    if (bits) {
+        auto it = compositePrograms.find(bits);
+        if (it == compositePrograms.end()) {
+            std::string defines;
+            if (bits & kBloom) defines += "#define BLOOM\n";
+            if (bits & kTonemap) defines += "#define TONEMAP\n";
+            if (bits & kRamp) defines += "#define RAMP\n";
+            if (bits & kRain) defines += "#define RAIN\n";
+            if (bits & kDrops) defines += "#define DROPS\n";
+            if (bits & kNightVision) defines += "#define NIGHTVISION\n";
+            it = compositePrograms
+                     .emplace(bits, gl::Program("composite", shaders::kFullscreenVertex,
+                                                shaders::kCompositeFragment, defines))
+                     .first;
+        }
+        gl::Program& p = it->second;
+        if (p.valid()) {
+            state.useProgram(p.id());
+            p.set("u_source", 0);
+            p.set("u_bloom", 1);
+            p.set("u_ramp", 2);
+            state.bindTexture(0, source);
+            p.set("u_time", float(std::fmod(engine.time().realTime(), 1000.0)));
+            p.set("u_aspect", vp.z / std::max(vp.w, 1.0f));
+            if (bloom) {
+                state.bindTexture(1, bloomA.color);
+                p.set("u_bloomIntensity", bloom->intensity);
+            }
+            if (tone) {
+                p.set("u_exposure", tone->exposure);
+                p.set("u_lift", tone->lift);
+                p.set("u_gamma", tone->gamma);
+                p.set("u_gain", tone->gain);
+                p.set("u_saturation", tone->saturation);
+                p.set("u_contrast", tone->contrast);
+                p.set("u_filmic", tone->filmic ? 1 : 0);
+            }
+            if (ramp) {
+                state.bindTexture(2, gpuTexture(ramp->ramp()));
+                p.set("u_rampIntensity", std::clamp(ramp->intensity, 0.0f, 1.0f));
+            }
+            if (rain) {
+                p.set("u_rain", std::clamp(rain->intensity, 0.0f, 1.0f));
+                p.set("u_rainDarkening", std::clamp(rain->darkening, 0.0f, 1.0f));
+                p.set("u_rainStreaks", rain->streaks ? 1 : 0);
+            }
+            if (drops) {
+                p.set("u_drops", std::clamp(drops->amount, 0.0f, 1.0f));
+                p.set("u_dropSize", drops->dropSize);
+                p.set("u_dropSpeed", drops->speed);
+            }
+            if (night) {
+                p.set("u_nvColor", night->lum);
+                p.set("u_nvNoise", night->noiseFactor);
+                p.set("u_nvBrightness", night->brightness);
+                p.set("u_nvVignette", std::clamp(night->vignette, 0.0f, 1.0f));
+            }
+            run(p, target());
+        } else {
+            ++done;
+        }
+    }
+
+    if (aa && fxaa.valid()) {
+        state.useProgram(fxaa.id());
+        fxaa.set("u_source", 0);
+        fxaa.set("u_texel", texel);
+        fxaa.set("u_subpixel", std::clamp(aa->subpixel, 0.0f, 1.0f));
+        fxaa.set("u_edgeThreshold", std::clamp(aa->edgeThreshold, 0.01f, 1.0f));
+        state.bindTexture(0, source);
+        run(fxaa, target());
+    }
+    state.setDepth(true, true);
+}
+
+}  // namespace hunt::render
