@@ -13,8 +13,11 @@ using nlohmann::json;
 json dumpComponent(const Component& c) {
     const TypeInfo* type = c.type();
     if (!type) return {{"type", nullptr}, {"fields", json::object()}};
-    return {{"type", type->name},
-            {"fields", TypeRegistry::writeFields(*type, type->fromComponent(const_cast<Component*>(&c)))}};
+    const void* self = type->fromComponent(const_cast<Component*>(&c));
+    json out = {{"type", type->name}, {"fields", TypeRegistry::writeFields(*type, self)}};
+    json state = TypeRegistry::writeState(*type, self);
+    if (!state.empty()) out["state"] = std::move(state);
+    return out;
 }
 
 json dumpObject(const SceneObject& o) {

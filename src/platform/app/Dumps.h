@@ -13,7 +13,8 @@ class SceneObject;
 
 namespace hunt::app {
 
-/// {"type": ..., "fields": {...}} — every registered field, inherited ones first.
+/// {"type": ..., "fields": {...}, "state": {...}}: every registered field, inherited ones first,
+/// and the runtime state ("state" only when the type registers some).
 nlohmann::json dumpComponent(const Component& component);
 /// {"path", "active", "activeSelf", "tag", "layer", "position", "rotation", "components": [...]}
 nlohmann::json dumpObject(const SceneObject& object);

@@ -111,6 +111,10 @@ Component& memberOwner(const ScriptTarget& target, const std::string& member, bo
         const TypeInfo* type = c->type();
         if (type && (method ? type->method(member) != nullptr : type->field(member) != nullptr)) return *c;
     }
+    if (!method)
+        for (auto& c : target.object->components())
+            if (c->type() && c->type()->state(member))
+                throw ScriptError("'" + member + "' is read-only state of " + c->type()->name + " and cannot be set");
     throw ScriptError("no component of '" + target.object->path() + "' has a " + (method ? "method" : "field") +
                       " '" + member + "'");
 }

@@ -31,6 +31,20 @@ const MethodInfo* TypeInfo::method(std::string_view methodName) const {
     return nullptr;
 }
 
+const StateInfo* TypeInfo::state(std::string_view stateName) const {
+    for (const TypeInfo* t = this; t; t = t->base())
+        for (auto& v : t->states)
+            if (v.name == stateName) return &v;
+    return nullptr;
+}
+
+std::vector<const StateInfo*> TypeInfo::allStates() const {
+    std::vector<const StateInfo*> out;
+    if (const TypeInfo* b = base()) out = b->allStates();
+    for (auto& v : states) out.push_back(&v);
+    return out;
+}
+
 std::vector<const FieldInfo*> TypeInfo::allFields() const {
     std::vector<const FieldInfo*> out;
     if (const TypeInfo* b = base()) out = b->allFields();
@@ -80,6 +94,7 @@ void TypeRegistry::readFields(const TypeInfo& type, void* self, const Json& json
     if (!json.is_object()) throw FieldError("expected an object of fields, got " + json.dump());
     for (auto& [key, value] : json.items()) {
         const FieldInfo* f = type.field(key);
+        if (!f && type.state(key)) throw FieldError("'" + key + "' is read-only state of " + type.name);
         if (!f) throw FieldError("unknown field '" + key + "'");
         try {
             f->read(self, value, context);
@@ -92,6 +107,12 @@ void TypeRegistry::readFields(const TypeInfo& type, void* self, const Json& json
 Json TypeRegistry::writeFields(const TypeInfo& type, const void* self) {
     Json out = Json::object();
     for (const FieldInfo* f : type.allFields()) out[f->name] = f->write(self);
+    return out;
+}
+
+Json TypeRegistry::writeState(const TypeInfo& type, const void* self) {
+    Json out = Json::object();
+    for (const StateInfo* v : type.allStates()) out[v->name] = v->write(self);
     return out;
 }
 

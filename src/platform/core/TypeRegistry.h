@@ -1,13 +1,20 @@
 #pragma once
 // TypeRegistry: every component and record type the game has, by the exact name the game gives it,
 // with a factory, its fields (name, member, JSON codec) and the methods content may call by name
-// (zero or one argument). One registry serves the scene loader, UI and animation events, the
-// headless runner and debug dumps. Registration is one block per type, one line a field:
+// (zero or one argument), and the runtime state it computes, read-only. One registry serves the
+// scene loader, UI and animation events, the headless runner and debug dumps. Registration is one
+// block per type, one line a field, fields in the order the type's description lists them, then
+// its state:
 //
 //   HUNT_REGISTER_COMPONENT(gameHandler) {
 //       t.field("timer", &gameHandler::timer);
+//       t.state("kills", &gameHandler::kills);
 //       t.method("checkcomp", &gameHandler::checkcomp);
 //   }
+//
+// Fields are what content sets: the loader reads them, `set` changes them, copies carry them.
+// State is what the component finds or computes while it runs (a chase flag, a counter, a path's
+// remaining distance): `dump` shows it under "state", `set` refuses it, copies start it afresh.
 
 #include "platform/core/FieldCodec.h"
 
@@ -29,6 +36,12 @@ struct FieldInfo {
     std::function<void(void* self, const Json& value, LoadContext& context)> read;
     std::function<Json(const void* self)> write;
     std::function<void(void* self, const void* original, const CloneMap& map)> copy;
+};
+
+/// Runtime state: read-only, dumped, never loaded or copied.
+struct StateInfo {
+    std::string name;
+    std::function<Json(const void* self)> write;
 };
 
 struct MethodInfo {
@@ -55,6 +68,7 @@ struct TypeInfo {
     /// Copies every registered field, own and inherited (templates, spawning).
     uint32_t hooks = 0;
     std::vector<FieldInfo> fields;
+    std::vector<StateInfo> states;
     std::vector<MethodInfo> methods;
     mutable const TypeInfo* m_base = nullptr;
     mutable bool m_baseResolved = false;
@@ -64,8 +78,11 @@ struct TypeInfo {
     /// Own fields first, then the base's.
     const FieldInfo* field(std::string_view name) const;
     const MethodInfo* method(std::string_view name) const;
+    const StateInfo* state(std::string_view name) const;
     /// Every field, the base's first, in declared order.
     std::vector<const FieldInfo*> allFields() const;
+    /// Every state value, the base's first, in declared order.
+    std::vector<const StateInfo*> allStates() const;
     bool derivesFrom(const TypeInfo& other) const;
 };
 
@@ -86,6 +103,8 @@ public:
     /// key or a bad value throws FieldError naming the field.
     static void readFields(const TypeInfo& type, void* self, const Json& json, LoadContext& context);
     static Json writeFields(const TypeInfo& type, const void* self);
+    /// The runtime state of `self`, own and inherited; an empty object when it has none.
+    static Json writeState(const TypeInfo& type, const void* self);
     static void copyFields(const TypeInfo& type, void* self, const void* original, const CloneMap& map);
 
 private:
@@ -134,6 +153,27 @@ public:
                 FieldCodec<V>::copy(value, (static_cast<const T*>(original)->*getter)(), map);
                 (static_cast<T*>(self)->*setter)(value);
             }});
+        return *this;
+    }
+
+    /// Runtime state shown by dumps, read-only: a member of T or of one of its bases...
+    template <class F, class C>
+        requires std::is_base_of_v<C, T>
+    TypeBuilder& state(std::string name, F C::*member) {
+        m_info.states.push_back(StateInfo{std::move(name), [member](const void* self) {
+                                              return FieldCodec<std::remove_cv_t<F>>::write(
+                                                  static_cast<const T*>(self)->*member);
+                                          }});
+        return *this;
+    }
+    /// ... or what a const member function computes.
+    template <class F, class C>
+        requires std::is_base_of_v<C, T>
+    TypeBuilder& state(std::string name, F (C::*getter)() const) {
+        using V = std::decay_t<F>;
+        m_info.states.push_back(StateInfo{std::move(name), [getter](const void* self) {
+                                              return FieldCodec<V>::write((static_cast<const T*>(self)->*getter)());
+                                          }});
         return *this;
     }
 

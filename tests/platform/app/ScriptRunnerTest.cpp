@@ -18,7 +18,9 @@ public:
     int count = 0;
     float step = 1.0f;
     std::string word;
-    void add(int n) { count += n; }
+    int calls = 0;
+    int twice() const { return count * 2; }
+    void add(int n) { count += n, ++calls; }
     void bump() { ++count; }
     void update() override { step += 0.0f; }
 };
@@ -27,6 +29,8 @@ HUNT_REGISTER_COMPONENT(Counter) {
     t.field("count", &Counter::count);
     t.field("step", &Counter::step);
     t.field("word", &Counter::word);
+    t.state("calls", &Counter::calls);
+    t.state("twice", &Counter::twice);
     t.method("add", &Counter::add);
     t.method("bump", &Counter::bump);
 }
@@ -76,6 +80,18 @@ TEST_F(Runner, CallsSetsAndDumpsThroughTheRegistry) {
     EXPECT_EQ(d[0]["fields"]["word"], "two words");
     EXPECT_EQ(d[1]["fields"]["step"], 2.5);
     EXPECT_EQ(d[1]["fields"]["count"], 7);
+}
+
+TEST_F(Runner, DumpsRuntimeStateAndRefusesToSetIt) {
+    ASSERT_EQ(run("call \"Main Menu/Start\" add 4\ndump \"Main Menu/Start:Counter\"\n"), 0) << err.str();
+    Json d = dumps().at(0);
+    EXPECT_EQ(d["state"], (Json{{"calls", 1}, {"twice", 8}}));
+    EXPECT_FALSE(d["fields"].contains("calls"));
+
+    EXPECT_EQ(run("set \"Main Menu/Start\" calls 9\n"), 1);
+    EXPECT_NE(err.str().find("'calls' is read-only state of Counter"), std::string::npos) << err.str();
+    EXPECT_EQ(run("set \"Main Menu/Start:Counter\" twice 9\n"), 1);
+    EXPECT_NE(err.str().find("'twice' is read-only state of Counter"), std::string::npos) << err.str();
 }
 
 TEST_F(Runner, RunsFramesAndSecondsOfRealTime) {
