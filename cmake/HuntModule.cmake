@@ -61,7 +61,13 @@ function(hunt_bench name)
     if(NOT sources)
         return()  # a folder being started: nothing to build yet
     endif()
-    add_executable(bench_${name} ${sources})
+    # Built only when asked (the "benchmarks" target, the "bench" build preset), so playing never
+    # waits for them.
+    add_executable(bench_${name} EXCLUDE_FROM_ALL ${sources})
+    if(NOT TARGET benchmarks)
+        add_custom_target(benchmarks)
+    endif()
+    add_dependencies(benchmarks bench_${name})
     target_link_libraries(bench_${name} PRIVATE ${ARG_DEPS} benchmark::benchmark benchmark::benchmark_main)
     hunt_warnings(bench_${name})
 endfunction()
