@@ -30,8 +30,12 @@ struct Bed {
     Bed() {
         struct Empty : SceneSource {
             std::optional<SceneRef> byIndex(int) const override { return SceneRef{0, "bench", ""}; }
-            std::optional<SceneRef> byName(std::string_view) const override { return SceneRef{0, "bench", ""}; }
-            std::unique_ptr<SceneDocument> read(const SceneRef&) override { return std::make_unique<SceneDocument>(); }
+            std::optional<SceneRef> byName(std::string_view) const override {
+                return SceneRef{0, "bench", ""};
+            }
+            std::unique_ptr<SceneDocument> read(const SceneRef&) override {
+                return std::make_unique<SceneDocument>();
+            }
             void build(SceneDocument&, Scene&) override {}
         };
         engine.scenes().setSource(std::make_unique<Empty>());
@@ -54,7 +58,8 @@ void FrameOfWaitingRoutines(benchmark::State& state) {
     Bed bed;
     const bool resumeEachFrame = state.range(0) == 1;
     Idle& owner = bed.scene->createObject("Owner").addComponent<Idle>();
-    for (int i = 0; i < 10000; ++i) owner.startRoutine(resumeEachFrame ? owner.everyFrame() : owner.waiting());
+    for (int i = 0; i < 10000; ++i)
+        owner.startRoutine(resumeEachFrame ? owner.everyFrame() : owner.waiting());
     bed.engine.runFrame(1.0f / 60.0f);
     for (auto _ : state) bed.engine.runFrame(1.0f / 60.0f);
     state.SetLabel(resumeEachFrame ? "10000 routines resumed every frame" : "10000 routines waiting");

@@ -24,7 +24,6 @@
 namespace hunt {
 namespace {
 
-
 struct Map {
     std::unique_ptr<Engine> engine;
     Scene* scene = nullptr;

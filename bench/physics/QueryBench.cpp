@@ -29,7 +29,6 @@
 namespace hunt {
 namespace {
 
-
 struct Ray {
     Vec3 origin, direction;
 };

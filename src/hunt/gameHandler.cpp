@@ -1,6 +1,10 @@
 #include "hunt/gameHandler.h"
 
 #include "hunt/levelcontroller.h"
+#include "state/StoreKeys.h"
+#include "state/Stores.h"
+#include "wildlife/animalHealth.h"
+
 #include "platform/core/Engine.h"
 #include "platform/core/Scene.h"
 #include "platform/core/Time.h"
@@ -12,9 +16,6 @@
 #include "platform/store/SaveStore.h"
 #include "platform/store/Settings.h"
 #include "platform/ui/Text.h"
-#include "state/StoreKeys.h"
-#include "state/Stores.h"
-#include "wildlife/animalHealth.h"
 
 #include <cmath>
 
@@ -41,7 +42,8 @@ void gameHandler::awake() {
     // 3. The same mission the table picks, chosen here on its own.
     if (levelcont && !levelcont->levels.empty()) {
         const auto& levels = levelcont->levels;
-        const levelbased& mission = levels[size_t(selectMission(levels, saveStore().loadInt(keys::currentlevel)))];
+        const levelbased& mission =
+            levels[size_t(selectMission(levels, saveStore().loadInt(keys::currentlevel)))];
         tokill = mission.tokil;
         tim = mission.time;
         // 4. Position first, then rotation.
@@ -119,7 +121,8 @@ void gameHandler::complete() {
     const int base = levelcont ? levelcont->curlevelpoint : 0;
     int points = base;
     if (level == 23) {
-        show(defcoins, std::to_string(base) + " x " + std::to_string(kills) + " = " + std::to_string(base * kills));
+        show(defcoins,
+             std::to_string(base) + " x " + std::to_string(kills) + " = " + std::to_string(base * kills));
         points = base * kills;
         if (levelcont) levelcont->curlevelpoint = points;
     } else {
@@ -133,7 +136,8 @@ void gameHandler::complete() {
     // 6.
     const int taken = int(std::ceil(timetaken));
     show(extime, extim.curSentence() + std::to_string(taken) + " =");
-    show(extimecoin, std::to_string(tim) + " - " + std::to_string(taken) + " = " + std::to_string(tim - taken));
+    show(extimecoin,
+         std::to_string(tim) + " - " + std::to_string(taken) + " = " + std::to_string(tim - taken));
     // 7.
     const int o = oneshotkill;
     show(onkill, onekill.curSentence() + std::to_string(o) + " =");

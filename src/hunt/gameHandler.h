@@ -4,9 +4,10 @@
 // complete() freezes the game, opens the next mission and pays the reward line by line;
 // GameOver(reason) shows the reason and, three seconds later, an ad and the game-over panel.
 
+#include "state/languages.h"
+
 #include "platform/core/Component.h"
 #include "platform/services/VideoAds.h"
-#include "state/languages.h"
 
 #include <memory>
 #include <string>

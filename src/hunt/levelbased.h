@@ -1,8 +1,9 @@
 #pragma once
 // levelbased: one mission entry of a hunt scene's mission table, authored in the scene.
 
-#include "platform/core/Ref.h"
 #include "state/languages.h"
+
+#include "platform/core/Ref.h"
 
 #include <vector>
 

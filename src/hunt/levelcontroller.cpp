@@ -1,13 +1,14 @@
 #include "hunt/levelcontroller.h"
 
 #include "hunt/gameHandler.h"
+#include "state/StoreKeys.h"
+#include "state/Stores.h"
+#include "wildlife/animalHealth.h"
+
 #include "platform/core/Scene.h"
 #include "platform/core/TypeRegistry.h"
 #include "platform/store/SaveStore.h"
 #include "platform/ui/Text.h"
-#include "state/StoreKeys.h"
-#include "state/Stores.h"
-#include "wildlife/animalHealth.h"
 
 namespace hunt {
 

@@ -4,6 +4,7 @@
 // a timed mission, hands the time limit to the hunt controller and shows the countdown.
 
 #include "hunt/levelbased.h"
+
 #include "platform/core/Component.h"
 
 namespace hunt {

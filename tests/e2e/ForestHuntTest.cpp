@@ -50,8 +50,8 @@ protected:
     }
     /// Saves what a played game holds, as the level selection would before loading the hunt.
     void saved(int currentlevel, const std::string& extra = "") {
-        run("language", "save language string english\nsave currentlevel int " + std::to_string(currentlevel) +
-                            "\nsave showad bool false\n" + extra);
+        run("language", "save language string english\nsave currentlevel int " +
+                            std::to_string(currentlevel) + "\nsave showad bool false\n" + extra);
     }
     static std::string text(const json& dump) { return dump["fields"]["text"].get<std::string>(); }
     static bool shown(const json& dump) { return dump["activeSelf"].get<bool>(); }

@@ -4,13 +4,13 @@
 
 #include "StoreServices.h"
 #include "TestEngine.h"
-
 #include "hunt/gameHandler.h"
 #include "hunt/levelcontroller.h"
+#include "wildlife/animalHealth.h"
+
 #include "platform/store/PrefStore.h"
 #include "platform/store/SaveStore.h"
 #include "platform/ui/Text.h"
-#include "wildlife/animalHealth.h"
 
 #include <gtest/gtest.h>
 
@@ -19,8 +19,9 @@
 namespace hunt::testing {
 
 inline std::string sentence(const std::string& english) {
-    return R"({"english": ")" + english + R"(", "japanese": "", "german": "", "french": "", "russian": "", "portuguese": ")" +
-           english + R"x( (pt)", "spanish": ""})x";
+    return R"({"english": ")" + english +
+           R"(", "japanese": "", "german": "", "french": "", "russian": "", "portuguese": ")" + english +
+           R"x( (pt)", "spanish": ""})x";
 }
 
 inline std::string label(const std::string& name) {
@@ -31,11 +32,12 @@ inline std::string label(const std::string& name) {
 /// entry 2 (number 5, timed `time` s, Fox). `extra` goes into the Player's gameHandler.
 inline std::string huntScene(int time = 60, const std::string& extra = "") {
     std::string labels;
-    for (const char* n : {"Info", "Timer", "Def", "DefCoins", "Head", "HeadCoin", "ExTime", "ExTimeCoin", "OnKill",
-                          "OnKillCoin", "Total", "Reason"})
+    for (const char* n : {"Info", "Timer", "Def", "DefCoins", "Head", "HeadCoin", "ExTime", "ExTimeCoin",
+                          "OnKill", "OnKillCoin", "Total", "Reason"})
         labels += (labels.empty() ? "" : ",") + label(n);
     return R"({"objects": [
-      {"name": "Labels", "children": [)" + labels + R"(]},
+      {"name": "Labels", "children": [)" +
+           labels + R"(]},
       {"name": "Start1", "position": [10, 0, 10], "rotation": [0, 90, 0]},
       {"name": "Start2", "position": [-5, 0, 3]},
       {"name": "Wolf", "components": [{"type": "animalHealth"}]},
@@ -46,21 +48,27 @@ inline std::string huntScene(int time = 60, const std::string& extra = "") {
       {"name": "Missions", "components": [{"type": "levelcontroller", "info": "Labels/Info", "timedisplay": "Labels/Timer",
         "levels": [
           {"levelnumber": 2, "timebased": false, "time": 120, "levelpoints": 100, "playerpos": "Start1",
-           "infocontains": )" + sentence("Hunt the wolf") + R"(, "tokil": ["Wolf"]},
+           "infocontains": )" +
+           sentence("Hunt the wolf") + R"(, "tokil": ["Wolf"]},
           {"levelnumber": 5, "timebased": true, "time": 90, "levelpoints": 50, "playerpos": "Start2",
-           "infocontains": )" + sentence("Wolf and boar") + R"(, "tokil": ["Wolf", "Boar"]},
-          {"levelnumber": 5, "timebased": true, "time": )" + std::to_string(time) + R"(, "levelpoints": 10, "playerpos": "Start1",
-           "infocontains": )" + sentence("The fox") + R"(, "tokil": ["Fox"]}
+           "infocontains": )" +
+           sentence("Wolf and boar") + R"(, "tokil": ["Wolf", "Boar"]},
+          {"levelnumber": 5, "timebased": true, "time": )" +
+           std::to_string(time) + R"(, "levelpoints": 10, "playerpos": "Start1",
+           "infocontains": )" +
+           sentence("The fox") + R"(, "tokil": ["Fox"]}
         ]}]},
       {"name": "Player", "tag": "Player", "components": [{"type": "gameHandler", "levelcont": "Missions",
-        "deff": )" + sentence("Mission reward: ") + R"(, "onekill": )" + sentence("One-shot kills: ") +
+        "deff": )" +
+           sentence("Mission reward: ") + R"(, "onekill": )" + sentence("One-shot kills: ") +
            R"(, "hdshot": )" + sentence("Headshots: ") + R"(, "extim": )" + sentence("Time: ") +
            R"(, "timeover": )" + sentence("Time is over") + R"(,
         "completemenu": "Complete", "gameovermenu": "GameOverPanel",
         "def": "Labels/Def", "defcoins": "Labels/DefCoins", "headshot": "Labels/Head", "headshotcoin": "Labels/HeadCoin",
         "extime": "Labels/ExTime", "extimecoin": "Labels/ExTimeCoin", "onkill": "Labels/OnKill",
         "onkillcoin": "Labels/OnKillCoin", "totalcoin": "Labels/Total", "gameoverreason": "Labels/Reason",
-        "timecounter": "Labels/Timer")" + extra + R"(}]}
+        "timecounter": "Labels/Timer")" +
+           extra + R"(}]}
     ]})";
 }
 

@@ -144,8 +144,9 @@ TEST_P(Unlocking, OpensTheMissionAfterTheLastOpenOne) {
 }
 
 INSTANTIATE_TEST_SUITE_P(BothSeasons, Unlocking,
-                         ::testing::Values(Unlock{12, 12, 1, 13, 1}, Unlock{5, 9, 1, 9, 1}, Unlock{13, 1, 1, 1, 2},
-                                           Unlock{24, 12, 12, 12, 13}, Unlock{14, 12, 5, 12, 5}));
+                         ::testing::Values(Unlock{12, 12, 1, 13, 1}, Unlock{5, 9, 1, 9, 1},
+                                           Unlock{13, 1, 1, 1, 2}, Unlock{24, 12, 12, 12, 13},
+                                           Unlock{14, 12, 5, 12, 5}));
 
 // ---- The ad at the end of a failed hunt -------------------------------------------------------
 

@@ -10,7 +10,8 @@
 namespace hunt::testing {
 
 void installStores(Engine& engine, const std::filesystem::path& dataDir) {
-    Settings& settings = engine.emplaceService<Settings>(Settings::load(content::contentPath("settings.json")));
+    Settings& settings =
+        engine.emplaceService<Settings>(Settings::load(content::contentPath("settings.json")));
     SaveStoreOptions options;
     options.kdfLimits = KdfLimits::minimum();
     SaveStore& store = engine.emplaceService<SaveStore>(dataDir, options);

@@ -19,7 +19,8 @@ namespace hunt::app {
 
 std::unique_ptr<Engine> createEngine(const LaunchOptions& options) {
     DataPaths paths = DataPaths::resolve(options.dataDir);
-    Settings settings = Settings::load(content::contentPath("settings.json"), paths.userSettingsFile(), options.settings);
+    Settings settings =
+        Settings::load(content::contentPath("settings.json"), paths.userSettingsFile(), options.settings);
     uint64_t seed = options.seed ? *options.seed : uint64_t(settings.getInt("seed", 1));
 
     auto engine = std::make_unique<Engine>(EngineOptions{seed, options.headless});
@@ -42,7 +43,8 @@ bool queueFirstScene(Engine& engine, const LaunchOptions& options) {
     if (options.sceneFile) return scenes.loadSceneFile(*options.sceneFile);
     if (options.scene) {
         const std::string& s = *options.scene;
-        bool numeric = !s.empty() && std::all_of(s.begin(), s.end(), [](unsigned char c) { return std::isdigit(c); });
+        bool numeric =
+            !s.empty() && std::all_of(s.begin(), s.end(), [](unsigned char c) { return std::isdigit(c); });
         return numeric ? scenes.loadScene(std::stoi(s)) : scenes.loadScene(s);
     }
     return scenes.loadScene(0);

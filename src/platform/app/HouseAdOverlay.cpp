@@ -38,8 +38,10 @@ void HouseAdOverlay::onPhase(FramePhase phase, float) {
     line.wordWrap = true;
     line.normal.textColor = {0.95f, 0.92f, 0.84f, 1.0f};
     Gui::setColor({1, 1, 1, 1});
-    Gui::label(Rect(panel.x, panel.y + panel.height * 0.12f, panel.width, panel.height * 0.25f), "HUNT", title);
-    Gui::label(Rect(panel.x + panel.width * 0.1f, panel.y + panel.height * 0.4f, panel.width * 0.8f, panel.height * 0.3f),
+    Gui::label(Rect(panel.x, panel.y + panel.height * 0.12f, panel.width, panel.height * 0.25f), "HUNT",
+               title);
+    Gui::label(Rect(panel.x + panel.width * 0.1f, panel.y + panel.height * 0.4f, panel.width * 0.8f,
+                    panel.height * 0.3f),
                playing ? "The second season waits in the snow: new grounds, new rifles."
                        : "More missions, more rifles: the gun shop is open.",
                line);

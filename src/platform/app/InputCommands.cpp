@@ -35,7 +35,8 @@ float coordinate(const std::string& word) {
 }
 
 bool downOrUp(const Line& l, const char* usage) {
-    if (l.words.size() < 3 || (l.words[1] != "down" && l.words[1] != "up")) throw ScriptError(std::string("usage: ") + usage);
+    if (l.words.size() < 3 || (l.words[1] != "down" && l.words[1] != "up"))
+        throw ScriptError(std::string("usage: ") + usage);
     return l.words[1] == "down";
 }
 
@@ -62,7 +63,8 @@ int mouseButtonOf(const std::string& name) {
 
 const bool registered = [] {
     ScriptRunner::addCommand("tap", [](ScriptRunner& r, const Line& l) {
-        if (!ui::tap(element(r, l, 2, "tap TARGET"))) throw ScriptError("'" + l.words[1] + "' cannot be tapped (see the log)");
+        if (!ui::tap(element(r, l, 2, "tap TARGET")))
+            throw ScriptError("'" + l.words[1] + "' cannot be tapped (see the log)");
         frames(r, 2);
     });
     ScriptRunner::addCommand("press", [](ScriptRunner& r, const Line& l) {
@@ -90,7 +92,8 @@ const bool registered = [] {
         const std::string& name = l.words[2];
         if (name == "Jump") return input(r).key("space", down);
         int button = mouseButtonOf(name);
-        if (button < 0) throw ScriptError("unknown button '" + name + "': use Fire1, Fire2, Fire3, Jump or 0, 1, 2");
+        if (button < 0)
+            throw ScriptError("unknown button '" + name + "': use Fire1, Fire2, Fire3, Jump or 0, 1, 2");
         input(r).mouseButton(button, down);
     });
     ScriptRunner::addCommand("mouse", [](ScriptRunner& r, const Line& l) {
@@ -101,7 +104,7 @@ const bool registered = [] {
         const char* usage = "usage: touch down|move|up ID X Y";
         if (l.words.size() < 5) throw ScriptError(usage);
         const std::string& phase = l.words[1];
-        TouchPhase p = phase == "down" ? TouchPhase::Began
+        TouchPhase p = phase == "down"   ? TouchPhase::Began
                        : phase == "move" ? TouchPhase::Moved
                        : phase == "up"   ? TouchPhase::Ended
                                          : throw ScriptError(usage);

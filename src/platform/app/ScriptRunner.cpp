@@ -114,9 +114,10 @@ Component& memberOwner(const ScriptTarget& target, const std::string& member, bo
     if (!method)
         for (auto& c : target.object->components())
             if (c->type() && c->type()->state(member))
-                throw ScriptError("'" + member + "' is read-only state of " + c->type()->name + " and cannot be set");
-    throw ScriptError("no component of '" + target.object->path() + "' has a " + (method ? "method" : "field") +
-                      " '" + member + "'");
+                throw ScriptError("'" + member + "' is read-only state of " + c->type()->name +
+                                  " and cannot be set");
+    throw ScriptError("no component of '" + target.object->path() + "' has a " +
+                      (method ? "method" : "field") + " '" + member + "'");
 }
 
 template <class Store>
@@ -169,7 +170,8 @@ void registerBuiltins(std::map<std::string, ScriptRunner::Command>& c) {
         content::SceneContext ctx(scene, r.engine().service<content::TemplateLibrary>());
         const TypeInfo& type = *owner.type();
         try {
-            TypeRegistry::readFields(type, type.fromComponent(&owner), json{{l.words[2], parseValue(l.rest(3))}}, ctx);
+            TypeRegistry::readFields(type, type.fromComponent(&owner),
+                                     json{{l.words[2], parseValue(l.rest(3))}}, ctx);
         } catch (const FieldError& e) {
             throw ScriptError(e.what());
         }
@@ -178,7 +180,8 @@ void registerBuiltins(std::map<std::string, ScriptRunner::Command>& c) {
         expectWords(l, 2, "dump TARGET|save|prefs|scene|time|log");
         const std::string& what = l.words[1];
         if (what == "save") return r.print(json{{"save", store<SaveStore>(r, "save store").dump()}}.dump());
-        if (what == "prefs") return r.print(json{{"prefs", store<PrefStore>(r, "preference store").dump()}}.dump());
+        if (what == "prefs")
+            return r.print(json{{"prefs", store<PrefStore>(r, "preference store").dump()}}.dump());
         if (what == "scene") return r.print(dumpScene(activeScene(r)).dump());
         if (what == "time") return r.print(dumpTime(r.engine()).dump());
         if (what == "log") {
@@ -209,7 +212,8 @@ void registerBuiltins(std::map<std::string, ScriptRunner::Command>& c) {
                 throw ScriptError("expected a 32-bit whole number, got '" + value + "'");
             saved = s.saveInt(key, int32_t(v.get<int64_t>()));
         } else if (type == "bool") {
-            if (value != "true" && value != "false") throw ScriptError("expected true or false, got '" + value + "'");
+            if (value != "true" && value != "false")
+                throw ScriptError("expected true or false, got '" + value + "'");
             saved = s.saveBool(key, value == "true");
         } else if (type == "string") {
             saved = s.saveString(key, value);
@@ -219,7 +223,8 @@ void registerBuiltins(std::map<std::string, ScriptRunner::Command>& c) {
         if (!saved) throw ScriptError("the save store did not keep '" + key + "' (see the log)");
     };
     c["delete-all"] = [](ScriptRunner& r, const ScriptRunner::Line&) {
-        if (!store<SaveStore>(r, "save store").deleteAll()) throw ScriptError("the save store could not delete");
+        if (!store<SaveStore>(r, "save store").deleteAll())
+            throw ScriptError("the save store could not delete");
     };
 }
 
@@ -234,7 +239,9 @@ std::map<std::string, ScriptRunner::Command>& ScriptRunner::commands() {
     return table;
 }
 
-void ScriptRunner::addCommand(const std::string& name, Command command) { commands()[name] = std::move(command); }
+void ScriptRunner::addCommand(const std::string& name, Command command) {
+    commands()[name] = std::move(command);
+}
 
 ScriptRunner::ScriptRunner(Engine& engine, float frameTime, std::ostream& out, std::ostream& err)
     : m_engine(engine), m_frameTime(frameTime), m_out(out), m_err(err) {}
@@ -242,8 +249,10 @@ ScriptRunner::ScriptRunner(Engine& engine, float frameTime, std::ostream& out, s
 void ScriptRunner::print(const std::string& json) { m_out << json << '\n' << std::flush; }
 
 void ScriptRunner::frame() {
-    if (m_step) m_step();
-    else m_engine.runFrame(m_frameTime);
+    if (m_step)
+        m_step();
+    else
+        m_engine.runFrame(m_frameTime);
     if (auto error = m_engine.scenes().takeError()) throw ScriptError("scene load failed: " + *error);
 }
 

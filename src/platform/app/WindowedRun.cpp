@@ -33,13 +33,13 @@ render::WindowOptions windowOptions(Engine& engine, const LaunchOptions& options
     if (options.window) {
         int width = 0, height = 0;
         char x = 0;
-        if (std::sscanf(options.window->c_str(), "%d%c%d", &width, &x, &height) == 3 && (x == 'x' || x == 'X') &&
-            width > 0 && height > 0) {
+        if (std::sscanf(options.window->c_str(), "%d%c%d", &width, &x, &height) == 3 &&
+            (x == 'x' || x == 'X') && width > 0 && height > 0) {
             w.width = width;
             w.height = height;
         } else {
-            log::warn("APP", "--window takes WIDTHxHEIGHT, e.g. 1280x720; keeping " + std::to_string(w.width) + "x" +
-                                 std::to_string(w.height));
+            log::warn("APP", "--window takes WIDTHxHEIGHT, e.g. 1280x720; keeping " +
+                                 std::to_string(w.width) + "x" + std::to_string(w.height));
         }
     }
     return w;
@@ -49,15 +49,17 @@ render::WindowOptions windowOptions(Engine& engine, const LaunchOptions& options
 void addFreeCamera(Engine& engine) {
     Scene* scene = engine.activeScene();
     if (!scene) return;
-    if (Camera* main = Camera::main(*scene); main && !main->getComponent<FreeCamera>()) main->object().addComponent<FreeCamera>();
+    if (Camera* main = Camera::main(*scene); main && !main->getComponent<FreeCamera>())
+        main->object().addComponent<FreeCamera>();
 }
 
 const bool screenshotCommand = [] {
     ScriptRunner::addCommand("screenshot", [](ScriptRunner& r, const ScriptRunner::Line& l) {
         if (l.words.size() < 2) throw ScriptError("usage: screenshot FILE");
         if (r.engine().headless())
-            throw ScriptError("a headless run draws nothing; run the script without --headless "
-                              "(SDL_VIDEODRIVER=offscreen draws without a display)");
+            throw ScriptError(
+                "a headless run draws nothing; run the script without --headless "
+                "(SDL_VIDEODRIVER=offscreen draws without a display)");
         if (!render::saveScreenshot(l.words[1])) throw ScriptError("could not write '" + l.words[1] + "'");
     });
     return true;

@@ -39,7 +39,8 @@ ContentScenes::ContentScenes(TemplateLibrary& templates, const std::filesystem::
     for (auto& s : index["scenes"]) {
         if (!s.is_object() || !s.contains("name") || !s["name"].is_string() || !s.contains("file") ||
             !s["file"].is_string())
-            throw std::runtime_error(origin + ": scene " + std::to_string(position) + " needs a name and a file");
+            throw std::runtime_error(origin + ": scene " + std::to_string(position) +
+                                     " needs a name and a file");
         m_scenes.push_back({position++, s["name"].get<std::string>(), s["file"].get<std::string>()});
     }
 }

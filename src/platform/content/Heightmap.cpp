@@ -24,7 +24,11 @@ Vec3 Heightmap::normal(float x, float z) const {
     return glm::normalize(Vec3(-hx, 2.0f * d, -hz));
 }
 
-float Heightmap::minHeight() const { return heights.empty() ? 0.0f : *std::min_element(heights.begin(), heights.end()); }
-float Heightmap::maxHeight() const { return heights.empty() ? 0.0f : *std::max_element(heights.begin(), heights.end()); }
+float Heightmap::minHeight() const {
+    return heights.empty() ? 0.0f : *std::min_element(heights.begin(), heights.end());
+}
+float Heightmap::maxHeight() const {
+    return heights.empty() ? 0.0f : *std::max_element(heights.begin(), heights.end());
+}
 
 }  // namespace hunt

@@ -13,9 +13,9 @@
 namespace hunt::content {
 
 namespace {
-const std::set<std::string> kObjectKeys = {"name",     "tag",   "layer",      "active",   "position",
-                                           "rotation", "scale", "components", "children", "template",
-                                           "overrides"};
+const std::set<std::string> kObjectKeys = {"name",     "tag",      "layer",    "active",
+                                           "position", "rotation", "scale",    "components",
+                                           "children", "template", "overrides"};
 
 template <class T>
 T readValue(const Json& v, const char* key) {
@@ -58,7 +58,9 @@ std::unique_ptr<SceneObject> ObjectBuilder::build(const Json& entry, const std::
         } catch (const std::exception& e) {
             fail(parentPath.empty() ? name : parentPath + "/" + name, e.what());
         }
-        if (!original) fail(parentPath.empty() ? name : parentPath + "/" + name, "unknown template '" + templateName + "'");
+        if (!original)
+            fail(parentPath.empty() ? name : parentPath + "/" + name,
+                 "unknown template '" + templateName + "'");
         object = original->clone();
         if (!entry.contains("name")) name = original->name();
         object->setName(name);
@@ -86,7 +88,9 @@ std::unique_ptr<SceneObject> ObjectBuilder::build(const Json& entry, const std::
                 continue;
             }
             // {"tag": ..., "layer": ..., "active": ..., "components": [...]}: a part's own values too.
-            if (!change.is_object()) fail(where, "an override is a component list or {\"tag\", \"layer\", \"active\", \"components\"}");
+            if (!change.is_object())
+                fail(where,
+                     "an override is a component list or {\"tag\", \"layer\", \"active\", \"components\"}");
             for (auto& [key, value] : change.items())
                 if (key != "tag" && key != "layer" && key != "active" && key != "components")
                     fail(where, "unknown override key '" + key + "'");
@@ -107,20 +111,25 @@ void ObjectBuilder::applyObjectValues(SceneObject& object, const Json& entry, co
         if (entry.contains("tag")) object.setTag(readValue<std::string>(entry["tag"], "tag"));
         if (entry.contains("layer")) {
             const Json& l = entry["layer"];
-            int layer = l.is_string() ? layers::byName(l.get<std::string>()) : (l.is_number_integer() ? l.get<int>() : -1);
+            int layer = l.is_string() ? layers::byName(l.get<std::string>())
+                                      : (l.is_number_integer() ? l.get<int>() : -1);
             if (layer < 0 || layer > 31) fail(path, "unknown layer " + l.dump());
             object.setLayer(layer);
         }
         if (entry.contains("active")) object.setActive(readValue<bool>(entry["active"], "active"));
-        if (entry.contains("position")) object.transform().setLocalPosition(readValue<Vec3>(entry["position"], "position"));
-        if (entry.contains("rotation")) object.transform().setLocalRotation(readValue<Quat>(entry["rotation"], "rotation"));
-        if (entry.contains("scale")) object.transform().setLocalScale(readValue<Vec3>(entry["scale"], "scale"));
+        if (entry.contains("position"))
+            object.transform().setLocalPosition(readValue<Vec3>(entry["position"], "position"));
+        if (entry.contains("rotation"))
+            object.transform().setLocalRotation(readValue<Quat>(entry["rotation"], "rotation"));
+        if (entry.contains("scale"))
+            object.transform().setLocalScale(readValue<Vec3>(entry["scale"], "scale"));
     } catch (const FieldError& e) {
         fail(path, e.what());
     }
 }
 
-void ObjectBuilder::addComponents(SceneObject& object, const Json& list, const std::string& path, bool overriding) {
+void ObjectBuilder::addComponents(SceneObject& object, const Json& list, const std::string& path,
+                                  bool overriding) {
     if (!list.is_array()) fail(path, "'components' must be an array");
     for (auto& entry : list) {
         if (!entry.is_object() || !entry.contains("type") || !entry["type"].is_string())

@@ -32,7 +32,8 @@ class TemplateLibrary;
 class ObjectBuilder {
 public:
     /// `file` names the file in messages ("hunt_forest.json").
-    ObjectBuilder(std::string file, TemplateLibrary& templates) : m_file(std::move(file)), m_templates(templates) {}
+    ObjectBuilder(std::string file, TemplateLibrary& templates)
+        : m_file(std::move(file)), m_templates(templates) {}
 
     /// First pass: one object entry and its subtree.
     std::unique_ptr<SceneObject> build(const Json& entry, const std::string& parentPath);

@@ -20,7 +20,8 @@ bool isPlainName(std::string_view name) {
 }
 
 namespace {
-std::unique_ptr<SceneObject> buildTemplate(const Json& doc, const std::string& origin, TemplateLibrary& library) {
+std::unique_ptr<SceneObject> buildTemplate(const Json& doc, const std::string& origin,
+                                           TemplateLibrary& library) {
     if (!doc.is_object() || !doc.contains("object"))
         throw std::runtime_error(origin + ": a template file holds {\"object\": ENTRY}");
     ObjectBuilder builder(origin, library);
@@ -48,7 +49,8 @@ SceneObject& TemplateLibrary::add(std::string name, std::unique_ptr<SceneObject>
     return r;
 }
 
-SceneObject& TemplateLibrary::addFromJson(std::string name, const std::string& json, const std::string& origin) {
+SceneObject& TemplateLibrary::addFromJson(std::string name, const std::string& json,
+                                          const std::string& origin) {
     Json doc = parseJson(json, origin);
     if (doc.is_object() && !doc.contains("object")) doc = Json{{"object", doc}};
     return add(std::move(name), buildTemplate(doc, origin, *this));

@@ -17,7 +17,8 @@ void invokeOn(Component& c, const MethodInfo& m, const CallArg& arg) {
 /// An argument converted to what the method takes, where a lossless conversion exists.
 std::optional<CallArg> fitArg(const MethodInfo& m, const CallArg& arg) {
     switch (m.arg) {
-        case ArgKind::None: return CallArg{};
+        case ArgKind::None:
+            return CallArg{};
         case ArgKind::Bool:
             if (std::holds_alternative<bool>(arg)) return arg;
             break;
@@ -34,7 +35,8 @@ std::optional<CallArg> fitArg(const MethodInfo& m, const CallArg& arg) {
             break;
         case ArgKind::Object:
             if (std::holds_alternative<Ref<SceneObject>>(arg)) return arg;
-            if (auto* c = std::get_if<Ref<Component>>(&arg); c && c->get()) return CallArg(Ref<SceneObject>(&(*c)->object()));
+            if (auto* c = std::get_if<Ref<Component>>(&arg); c && c->get())
+                return CallArg(Ref<SceneObject>(&(*c)->object()));
             break;
         case ArgKind::Component:
             if (std::holds_alternative<Ref<Component>>(arg)) return arg;
@@ -62,7 +64,8 @@ bool BoundCall::invoke(const CallArg& eventValue) const {
 
 CallArg parseCallArg(const MethodInfo& m, const Json& v, LoadContext& ctx) {
     switch (m.arg) {
-        case ArgKind::None: return CallArg{};
+        case ArgKind::None:
+            return CallArg{};
         case ArgKind::Bool: {
             bool b = false;
             FieldCodec<bool>::read(b, v, ctx);
@@ -83,7 +86,8 @@ CallArg parseCallArg(const MethodInfo& m, const Json& v, LoadContext& ctx) {
             FieldCodec<std::string>::read(s, v, ctx);
             return s;
         }
-        case ArgKind::Object: return Ref<SceneObject>(detail::readObjectRef(v, ctx, nullptr));
+        case ArgKind::Object:
+            return Ref<SceneObject>(detail::readObjectRef(v, ctx, nullptr));
         case ArgKind::Component: {
             std::string typeName;
             SceneObject* o = detail::readObjectRef(v, ctx, &typeName);
@@ -136,14 +140,18 @@ Json writeCallArg(const CallArg& arg) {
     return std::visit(
         [](auto&& a) -> Json {
             using A = std::decay_t<decltype(a)>;
-            if constexpr (std::is_same_v<A, std::monostate>) return nullptr;
-            else if constexpr (std::is_same_v<A, Ref<SceneObject>>) return writeObjectRef(a.get());
+            if constexpr (std::is_same_v<A, std::monostate>)
+                return nullptr;
+            else if constexpr (std::is_same_v<A, Ref<SceneObject>>)
+                return writeObjectRef(a.get());
             else if constexpr (std::is_same_v<A, Ref<Component>>) {
                 Component* c = a.get();
                 if (!c) return nullptr;
                 return c->object().path() + ":" + (c->type() ? c->type()->name : std::string());
-            } else if constexpr (std::is_same_v<A, std::shared_ptr<Asset>>) return a ? a->spec() : Json();
-            else return a;
+            } else if constexpr (std::is_same_v<A, std::shared_ptr<Asset>>)
+                return a ? a->spec() : Json();
+            else
+                return a;
         },
         arg);
 }

@@ -46,7 +46,8 @@ void Engine::runHooks(FramePhase phase, float deltaTime) {
         std::vector<FrameHook*> sceneHooks = scene->hooks();
         hooks.insert(hooks.end(), sceneHooks.begin(), sceneHooks.end());
     }
-    std::stable_sort(hooks.begin(), hooks.end(), [](FrameHook* a, FrameHook* b) { return a->order() < b->order(); });
+    std::stable_sort(hooks.begin(), hooks.end(),
+                     [](FrameHook* a, FrameHook* b) { return a->order() < b->order(); });
     for (FrameHook* h : hooks) h->onPhase(phase, deltaTime);
 }
 

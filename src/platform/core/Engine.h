@@ -67,7 +67,8 @@ public:
         } else if constexpr (std::is_default_constructible_v<T>) {
             return emplaceService<T>();
         } else {
-            assert(false && "Engine::service: this service needs arguments; place it with emplaceService at start");
+            assert(false &&
+                   "Engine::service: this service needs arguments; place it with emplaceService at start");
             std::abort();
         }
     }
@@ -85,14 +86,14 @@ public:
     /// Places a T that is found as its interface I (findService<I>, removeService<I>), so a layer
     /// can reach a service built above it.
     template <class I, class T, class... Args>
-        requires std::is_base_of_v<I, T>
-    T& emplaceServiceAs(Args&&... args) {
+    requires std::is_base_of_v<I, T> T& emplaceServiceAs(Args&&... args) {
         removeService<I>();
         auto* made = new T(std::forward<Args>(args)...);
         I* asInterface = made;
         FrameHook* hook = nullptr;
         if constexpr (std::is_base_of_v<FrameHook, T>) hook = made;
-        m_services.push_back({typeid(I), Holder(asInterface, [](void* p) { delete static_cast<I*>(p); }), hook});
+        m_services.push_back(
+            {typeid(I), Holder(asInterface, [](void* p) { delete static_cast<I*>(p); }), hook});
         if (hook) addHook(hook);
         return *made;
     }

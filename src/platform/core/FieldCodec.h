@@ -95,9 +95,12 @@ struct PlainCopy {
 template <>
 struct FieldCodec<bool> : PlainCopy<bool> {
     static void read(bool& f, const Json& v, LoadContext&) {
-        if (v.is_boolean()) f = v.get<bool>();
-        else if (v.is_number_integer() && (v.get<int64_t>() == 0 || v.get<int64_t>() == 1)) f = v.get<int64_t>() == 1;
-        else throw FieldError("expected true or false, got " + v.dump());
+        if (v.is_boolean())
+            f = v.get<bool>();
+        else if (v.is_number_integer() && (v.get<int64_t>() == 0 || v.get<int64_t>() == 1))
+            f = v.get<int64_t>() == 1;
+        else
+            throw FieldError("expected true or false, got " + v.dump());
     }
     static Json write(const bool& f) { return f; }
 };
@@ -105,11 +108,14 @@ struct FieldCodec<bool> : PlainCopy<bool> {
 template <class T>
 struct FieldCodec<T, std::enable_if_t<std::is_integral_v<T> && !std::is_same_v<T, bool>>> : PlainCopy<T> {
     static void read(T& f, const Json& v, LoadContext&) {
-        if (v.is_number_integer()) f = T(v.get<int64_t>());
-        else if (v.is_number_float() && v.get<double>() == double(int64_t(v.get<double>()))) f = T(v.get<double>());
+        if (v.is_number_integer())
+            f = T(v.get<int64_t>());
+        else if (v.is_number_float() && v.get<double>() == double(int64_t(v.get<double>())))
+            f = T(v.get<double>());
         else if constexpr (std::is_same_v<T, LayerMask>) {
             // A mask may also be written as a list of layer names.
-            if (!v.is_array()) throw FieldError("expected a whole number or a list of layer names, got " + v.dump());
+            if (!v.is_array())
+                throw FieldError("expected a whole number or a list of layer names, got " + v.dump());
             T mask = 0;
             for (auto& n : v) {
                 int layer = n.is_string() ? layers::byName(n.get<std::string>()) : -1;
@@ -117,7 +123,8 @@ struct FieldCodec<T, std::enable_if_t<std::is_integral_v<T> && !std::is_same_v<T
                 mask |= layers::mask(layer);
             }
             f = mask;
-        } else throw FieldError("expected a whole number, got " + v.dump());
+        } else
+            throw FieldError("expected a whole number, got " + v.dump());
     }
     static Json write(const T& f) { return f; }
 };

@@ -7,8 +7,6 @@ namespace hunt {
 
 void Lifetime::awake() { scene().remove(object(), seconds); }
 
-HUNT_REGISTER_COMPONENT(Lifetime) {
-    t.field("seconds", &Lifetime::seconds);
-}
+HUNT_REGISTER_COMPONENT(Lifetime) { t.field("seconds", &Lifetime::seconds); }
 
 }  // namespace hunt

@@ -24,10 +24,14 @@ namespace log {
 namespace {
 const char* levelName(LogLevel level) {
     switch (level) {
-        case LogLevel::Debug: return "debug";
-        case LogLevel::Info: return "info";
-        case LogLevel::Warning: return "warning";
-        case LogLevel::Error: return "error";
+        case LogLevel::Debug:
+            return "debug";
+        case LogLevel::Info:
+            return "info";
+        case LogLevel::Warning:
+            return "warning";
+        case LogLevel::Error:
+            return "error";
     }
     return "info";
 }
@@ -37,7 +41,8 @@ void write(LogLevel level, std::string_view tag, std::string_view message) {
     EventLog& events = EventLog::instance();
     if (level < events.minimumLevel()) return;
     if (events.echo()) {
-        std::fprintf(stderr, "%.*s: %.*s\n", int(tag.size()), tag.data(), int(message.size()), message.data());
+        std::fprintf(stderr, "%.*s: %.*s\n", int(tag.size()), tag.data(), int(message.size()),
+                     message.data());
     }
     events.record("log", {{"level", levelName(level)}, {"tag", tag}, {"text", message}});
 }

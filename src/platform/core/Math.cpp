@@ -16,9 +16,7 @@ Vec3 moveTowards(const Vec3& current, const Vec3& target, float maxDelta) {
     return current + delta / distance * maxDelta;
 }
 
-bool approximately(const Vec3& a, const Vec3& b) {
-    return glm::length(a - b) < kPositionEpsilon;
-}
+bool approximately(const Vec3& a, const Vec3& b) { return glm::length(a - b) < kPositionEpsilon; }
 
 Quat angleAxis(float degrees, const Vec3& axis) {
     return glm::angleAxis(degrees * kDegToRad, glm::normalize(axis));
@@ -82,8 +80,8 @@ Quat slerp(const Quat& a, const Quat& b, float t) { return glm::slerp(a, b, clam
 Quat nlerp(const Quat& a, const Quat& bIn, float t) {
     t = clamp01(t);
     Quat b = glm::dot(a, bIn) < 0.0f ? -bIn : bIn;
-    return glm::normalize(Quat(a.w + (b.w - a.w) * t, a.x + (b.x - a.x) * t, a.y + (b.y - a.y) * t,
-                               a.z + (b.z - a.z) * t));
+    return glm::normalize(
+        Quat(a.w + (b.w - a.w) * t, a.x + (b.x - a.x) * t, a.y + (b.y - a.y) * t, a.z + (b.z - a.z) * t));
 }
 
 float angleBetween(const Quat& a, const Quat& b) {

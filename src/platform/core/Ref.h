@@ -30,8 +30,7 @@ public:
         if (target) m_alive = target->lifeToken().watch();
     }
     template <class U>
-        requires std::is_convertible_v<U*, T*>
-    Ref(const Ref<U>& other) : Ref(other.get()) {}
+    requires std::is_convertible_v<U*, T*> Ref(const Ref<U>& other) : Ref(other.get()) {}
 
     /// The target, or null once it has been removed.
     T* get() const { return m_alive.expired() ? nullptr : m_ptr; }

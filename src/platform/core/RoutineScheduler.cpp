@@ -53,17 +53,24 @@ void RoutineScheduler::stopAll(const Component& owner) {
 }
 
 size_t RoutineScheduler::count(const Component& owner) const {
-    return size_t(std::count_if(m_entries.begin(), m_entries.end(),
-                                [&](auto& e) { return e->owner == &owner && !e->stopped && !e->state.done; }));
+    return size_t(std::count_if(m_entries.begin(), m_entries.end(), [&](auto& e) {
+        return e->owner == &owner && !e->stopped && !e->state.done;
+    }));
 }
 
 void RoutineScheduler::arm(Entry& e, Phase phase) {
     e.waitFrame = m_time.frameCount();
     e.waitBeganAtEnd = phase == Phase::EndOfFrame;
     switch (e.state.wait.kind) {
-        case WaitKind::Seconds: e.deadline = m_time.gameTime() + e.state.wait.duration; break;
-        case WaitKind::Realtime: e.deadline = m_time.realTime() + e.state.wait.duration; break;
-        default: e.deadline = 0.0; break;
+        case WaitKind::Seconds:
+            e.deadline = m_time.gameTime() + e.state.wait.duration;
+            break;
+        case WaitKind::Realtime:
+            e.deadline = m_time.realTime() + e.state.wait.duration;
+            break;
+        default:
+            e.deadline = 0.0;
+            break;
     }
 }
 
@@ -75,10 +82,14 @@ bool RoutineScheduler::ready(const Entry& e, Phase phase) const {
     }
     if (phase != Phase::AfterUpdate || frame <= e.waitFrame) return false;
     switch (e.state.wait.kind) {
-        case WaitKind::Seconds: return m_time.gameTime() >= e.deadline;
-        case WaitKind::Realtime: return m_time.realTime() >= e.deadline;
-        case WaitKind::NextFrame: return true;
-        default: return true;
+        case WaitKind::Seconds:
+            return m_time.gameTime() >= e.deadline;
+        case WaitKind::Realtime:
+            return m_time.realTime() >= e.deadline;
+        case WaitKind::NextFrame:
+            return true;
+        default:
+            return true;
     }
 }
 

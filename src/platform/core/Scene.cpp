@@ -13,7 +13,10 @@
 namespace hunt {
 
 Scene::Scene(Engine& engine, std::string name, int buildIndex)
-    : m_engine(engine), m_name(std::move(name)), m_buildIndex(buildIndex), m_random(engine.seed()),
+    : m_engine(engine),
+      m_name(std::move(name)),
+      m_buildIndex(buildIndex),
+      m_random(engine.seed()),
       m_routines(engine.time()) {}
 
 Scene::~Scene() {
@@ -46,7 +49,6 @@ SceneObject& Scene::adopt(std::unique_ptr<SceneObject> object, SceneObject* pare
     o.refreshActivity(true);
     return o;
 }
-
 
 SceneObject& Scene::instantiate(const SceneObject& original, SceneObject* parent) {
     // Local values stay: under a parent the copy sits where the original sat under its own.
@@ -91,7 +93,8 @@ SceneObject* Scene::find(std::string_view path) const {
 }
 
 namespace {
-void collectTagged(const SceneObject& o, std::string_view tag, std::vector<SceneObject*>& out, bool firstOnly) {
+void collectTagged(const SceneObject& o, std::string_view tag, std::vector<SceneObject*>& out,
+                   bool firstOnly) {
     if (!o.activeInHierarchy() || (firstOnly && !out.empty())) return;
     if (o.compareTag(tag)) out.push_back(const_cast<SceneObject*>(&o));
     for (auto& child : o.children()) collectTagged(*child, tag, out, firstOnly);
@@ -150,7 +153,6 @@ void Scene::startPending() {
         }
     }
 }
-
 
 void Scene::update() {
     const size_t count = m_components.size();
@@ -232,21 +234,25 @@ void Scene::sweepRemovals() {
             doomedObjects.push_back(o);
         }
         auto gone = [&](Component* c) { return doomed.count(c) != 0; };
-        m_components.erase(std::remove_if(m_components.begin(), m_components.end(), gone), m_components.end());
+        m_components.erase(std::remove_if(m_components.begin(), m_components.end(), gone),
+                           m_components.end());
         for (auto& ref : components) {
             Component* c = ref.get();
             if (!c || !doomed.count(c)) continue;
             auto& list = c->m_object->m_components;
-            list.erase(std::remove_if(list.begin(), list.end(), [&](auto& p) { return p.get() == c; }), list.end());
+            list.erase(std::remove_if(list.begin(), list.end(), [&](auto& p) { return p.get() == c; }),
+                       list.end());
         }
         for (SceneObject* o : doomedObjects) {
             // A removed parent took this one with it already.
             bool parentGone = false;
             for (SceneObject* p = o->m_parent; p; p = p->m_parent)
-                if (std::find(doomedObjects.begin(), doomedObjects.end(), p) != doomedObjects.end()) parentGone = true;
+                if (std::find(doomedObjects.begin(), doomedObjects.end(), p) != doomedObjects.end())
+                    parentGone = true;
             if (parentGone) continue;
             auto& list = o->m_parent ? o->m_parent->m_children : m_roots;
-            list.erase(std::remove_if(list.begin(), list.end(), [&](auto& p) { return p.get() == o; }), list.end());
+            list.erase(std::remove_if(list.begin(), list.end(), [&](auto& p) { return p.get() == o; }),
+                       list.end());
         }
     }
 }

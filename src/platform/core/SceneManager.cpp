@@ -41,7 +41,8 @@ bool SceneManager::queue(std::optional<SceneRef> ref, std::string_view what) {
 }
 
 bool SceneManager::loadScene(int buildIndex) {
-    return queue(m_source ? m_source->byIndex(buildIndex) : std::nullopt, "at index " + std::to_string(buildIndex));
+    return queue(m_source ? m_source->byIndex(buildIndex) : std::nullopt,
+                 "at index " + std::to_string(buildIndex));
 }
 
 bool SceneManager::loadScene(std::string_view name) {
@@ -77,7 +78,8 @@ std::shared_ptr<AsyncLoad> SceneManager::queueAsync(std::optional<SceneRef> ref,
 }
 
 std::shared_ptr<AsyncLoad> SceneManager::loadSceneAsync(int buildIndex) {
-    return queueAsync(m_source ? m_source->byIndex(buildIndex) : std::nullopt, "at index " + std::to_string(buildIndex));
+    return queueAsync(m_source ? m_source->byIndex(buildIndex) : std::nullopt,
+                      "at index " + std::to_string(buildIndex));
 }
 
 std::shared_ptr<AsyncLoad> SceneManager::loadSceneAsync(std::string_view name) {

@@ -74,7 +74,8 @@ void SceneObject::setParent(SceneObject* newParent, bool keepWorld) {
     if (newParent == m_parent) return;
     assert((!newParent || newParent->m_scene == m_scene) &&
            "SceneObject::setParent: an object can only move under an object of its own scene");
-    assert((!newParent || !newParent->isChildOf(*this)) && "SceneObject::setParent: cannot move under a descendant");
+    assert((!newParent || !newParent->isChildOf(*this)) &&
+           "SceneObject::setParent: cannot move under a descendant");
     Vec3 worldPosition = m_transform.position();
     Quat worldRotation = m_transform.rotation();
     Vec3 worldScale = m_transform.lossyScale();
@@ -86,16 +87,20 @@ void SceneObject::setParent(SceneObject* newParent, bool keepWorld) {
         self = std::move(*it);
         list.erase(it);
     };
-    if (m_parent) take(m_parent->m_children);
-    else if (m_scene) take(m_scene->m_roots);
+    if (m_parent)
+        take(m_parent->m_children);
+    else if (m_scene)
+        take(m_scene->m_roots);
     else {
         assert(false && "SceneObject::setParent: a template's root cannot be reparented");
         return;
     }
 
     m_parent = newParent;
-    if (newParent) newParent->m_children.push_back(std::move(self));
-    else m_scene->m_roots.push_back(std::move(self));
+    if (newParent)
+        newParent->m_children.push_back(std::move(self));
+    else
+        m_scene->m_roots.push_back(std::move(self));
 
     if (keepWorld) {
         Vec3 parentScale = newParent ? newParent->transform().lossyScale() : Vec3(1.0f);
@@ -148,8 +153,8 @@ std::unique_ptr<SceneObject> SceneObject::clone() const {
     std::unique_ptr<SceneObject> root = cloneTree(*this, map, pairs);
     for (auto& [made, from] : pairs) {
         const TypeInfo& type = *made->type();
-        TypeRegistry::copyFields(type, type.fromComponent(made), type.fromComponent(const_cast<Component*>(from)),
-                                 map);
+        TypeRegistry::copyFields(type, type.fromComponent(made),
+                                 type.fromComponent(const_cast<Component*>(from)), map);
     }
     return root;
 }
@@ -173,9 +178,7 @@ SceneObject* SceneObject::find(std::string_view path) const {
     return const_cast<SceneObject*>(current);
 }
 
-std::string SceneObject::path() const {
-    return m_parent ? m_parent->path() + "/" + m_name : m_name;
-}
+std::string SceneObject::path() const { return m_parent ? m_parent->path() + "/" + m_name : m_name; }
 
 bool SceneObject::isChildOf(const SceneObject& ancestor) const {
     for (const SceneObject* p = m_parent; p; p = p->m_parent)

@@ -66,7 +66,8 @@ TypeRegistry& TypeRegistry::instance() {
 }
 
 TypeInfo& TypeRegistry::add(std::unique_ptr<TypeInfo> info) {
-    assert(!find(info->name) && "TypeRegistry: a type of this name is registered twice; names must be unique");
+    assert(!find(info->name) &&
+           "TypeRegistry: a type of this name is registered twice; names must be unique");
     m_types.push_back(std::move(info));
     const TypeInfo* added = m_types.back().get();
     m_byType.emplace(added->cppType, added);
@@ -125,7 +126,8 @@ void TypeRegistry::copyFields(const TypeInfo& type, void* self, const void* orig
 namespace {
 const TypeInfo& recordType(std::type_index type) {
     const TypeInfo* info = TypeRegistry::instance().find(type);
-    assert(info && "FieldCodec: this struct is used as a field but was never registered with HUNT_REGISTER_RECORD");
+    assert(info &&
+           "FieldCodec: this struct is used as a field but was never registered with HUNT_REGISTER_RECORD");
     return *info;
 }
 }  // namespace
@@ -193,8 +195,6 @@ SceneObject* readObjectRef(const Json& v, LoadContext& ctx, std::string* compone
 
 // ---- The base of every component ---------------------------------------------------------------
 
-HUNT_REGISTER_ABSTRACT(Component) {
-    t.property("enabled", &Component::enabled, &Component::setEnabled);
-}
+HUNT_REGISTER_ABSTRACT(Component) { t.property("enabled", &Component::enabled, &Component::setEnabled); }
 
 }  // namespace hunt

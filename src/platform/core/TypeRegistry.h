@@ -121,8 +121,7 @@ public:
 
     /// A field set from content, dumped and copied. Member of T or of one of its bases.
     template <class F, class C>
-        requires std::is_base_of_v<C, T>
-    TypeBuilder& field(std::string name, F C::*member) {
+    requires std::is_base_of_v<C, T> TypeBuilder& field(std::string name, F C::*member) {
         m_info.fields.push_back(FieldInfo{
             std::move(name),
             [member](void* self, const Json& v, LoadContext& ctx) {
@@ -140,26 +139,27 @@ public:
     template <class F, class C1, class C2>
     TypeBuilder& property(std::string name, F (C1::*getter)() const, void (C2::*setter)(F)) {
         using V = std::decay_t<F>;
-        m_info.fields.push_back(FieldInfo{
-            std::move(name),
-            [setter](void* self, const Json& v, LoadContext& ctx) {
-                V value{};
-                FieldCodec<V>::read(value, v, ctx);
-                (static_cast<T*>(self)->*setter)(value);
-            },
-            [getter](const void* self) { return FieldCodec<V>::write((static_cast<const T*>(self)->*getter)()); },
-            [getter, setter](void* self, const void* original, const CloneMap& map) {
-                V value{};
-                FieldCodec<V>::copy(value, (static_cast<const T*>(original)->*getter)(), map);
-                (static_cast<T*>(self)->*setter)(value);
-            }});
+        m_info.fields.push_back(
+            FieldInfo{std::move(name),
+                      [setter](void* self, const Json& v, LoadContext& ctx) {
+                          V value{};
+                          FieldCodec<V>::read(value, v, ctx);
+                          (static_cast<T*>(self)->*setter)(value);
+                      },
+                      [getter](const void* self) {
+                          return FieldCodec<V>::write((static_cast<const T*>(self)->*getter)());
+                      },
+                      [getter, setter](void* self, const void* original, const CloneMap& map) {
+                          V value{};
+                          FieldCodec<V>::copy(value, (static_cast<const T*>(original)->*getter)(), map);
+                          (static_cast<T*>(self)->*setter)(value);
+                      }});
         return *this;
     }
 
     /// Runtime state shown by dumps, read-only: a member of T or of one of its bases...
     template <class F, class C>
-        requires std::is_base_of_v<C, T>
-    TypeBuilder& state(std::string name, F C::*member) {
+    requires std::is_base_of_v<C, T> TypeBuilder& state(std::string name, F C::*member) {
         m_info.states.push_back(StateInfo{std::move(name), [member](const void* self) {
                                               return FieldCodec<std::remove_cv_t<F>>::write(
                                                   static_cast<const T*>(self)->*member);
@@ -168,11 +168,11 @@ public:
     }
     /// ... or what a const member function computes.
     template <class F, class C>
-        requires std::is_base_of_v<C, T>
-    TypeBuilder& state(std::string name, F (C::*getter)() const) {
+    requires std::is_base_of_v<C, T> TypeBuilder& state(std::string name, F (C::*getter)() const) {
         using V = std::decay_t<F>;
         m_info.states.push_back(StateInfo{std::move(name), [getter](const void* self) {
-                                              return FieldCodec<V>::write((static_cast<const T*>(self)->*getter)());
+                                              return FieldCodec<V>::write(
+                                                  (static_cast<const T*>(self)->*getter)());
                                           }});
         return *this;
     }
@@ -192,8 +192,7 @@ public:
 
     /// Fields and methods of a registered base type are inherited.
     template <class B>
-        requires std::is_base_of_v<B, T>
-    TypeBuilder& base() {
+    requires std::is_base_of_v<B, T> TypeBuilder& base() {
         m_info.baseType = typeid(B);
         return *this;
     }
@@ -201,7 +200,8 @@ public:
 private:
     TypeBuilder& addMethod(std::string name, ArgKind kind, std::type_index type, std::string assetKind,
                            std::function<void(void*, const CallArg&)> invoke) {
-        m_info.methods.push_back(MethodInfo{std::move(name), kind, type, std::move(assetKind), std::move(invoke)});
+        m_info.methods.push_back(
+            MethodInfo{std::move(name), kind, type, std::move(assetKind), std::move(invoke)});
         return *this;
     }
     TypeInfo& m_info;
@@ -252,10 +252,10 @@ bool registerRecord(const char* name, void (*describe)(TypeBuilder<T>&)) {
 
 }  // namespace hunt
 
-#define HUNT_REGISTER_IMPL(Type, Name, Kind, ...)                                                         \
-    static void huntDescribe_##Type(::hunt::TypeBuilder<Type>& t);                                       \
-    [[maybe_unused]] static const bool huntRegistered_##Type =                                           \
-        ::hunt::Kind<Type>(Name, &huntDescribe_##Type __VA_OPT__(, ) __VA_ARGS__);                       \
+#define HUNT_REGISTER_IMPL(Type, Name, Kind, ...)                                  \
+    static void huntDescribe_##Type(::hunt::TypeBuilder<Type>& t);                 \
+    [[maybe_unused]] static const bool huntRegistered_##Type =                     \
+        ::hunt::Kind<Type>(Name, &huntDescribe_##Type __VA_OPT__(, ) __VA_ARGS__); \
     static void huntDescribe_##Type([[maybe_unused]] ::hunt::TypeBuilder<Type>& t)
 
 /// Registers a component type under its own name; the block that follows describes it with `t`.

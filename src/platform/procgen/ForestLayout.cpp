@@ -1,8 +1,8 @@
 #include "platform/procgen/ForestLayout.h"
 
+#include "platform/core/Log.h"
 #include "platform/procgen/GeneratorParams.h"
 #include "platform/procgen/Noise.h"
-#include "platform/core/Log.h"
 
 #include <algorithm>
 #include <cmath>

@@ -1,9 +1,9 @@
 #include "platform/procgen/ForestScatter.h"
 
-#include "platform/procgen/ScatterPlacement.h"
 #include "platform/core/Log.h"
 #include "platform/core/Scene.h"
 #include "platform/core/TypeRegistry.h"
+#include "platform/procgen/ScatterPlacement.h"
 #include "platform/render/InstancedMeshRenderer.h"
 
 namespace hunt {

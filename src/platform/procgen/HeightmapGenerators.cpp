@@ -2,11 +2,11 @@
 // ForestLayout: hills, a lake basin, flat clearings and edge ridges).
 
 #include "platform/content/Heightmap.h"
+#include "platform/core/Asset.h"
+#include "platform/core/Log.h"
 #include "platform/procgen/ForestLayout.h"
 #include "platform/procgen/GeneratorParams.h"
 #include "platform/procgen/Noise.h"
-#include "platform/core/Asset.h"
-#include "platform/core/Log.h"
 
 #include <algorithm>
 #include <cmath>

@@ -1,12 +1,12 @@
 // The "rifle" generator and the catalogue of its eight models: stock shape and material, barrel
 // length and muzzle, scope size and turrets, magazine. One table row per model; one builder.
 
+#include "platform/core/Log.h"
 #include "platform/procgen/GeneratorParams.h"
 #include "platform/procgen/MeshGenerators.h"
 #include "platform/procgen/Palette.h"
 #include "platform/procgen/RifleModel.h"
 #include "platform/procgen/ShapeBuilder.h"
-#include "platform/core/Log.h"
 
 #include <algorithm>
 #include <cassert>

@@ -8,13 +8,13 @@
 // stay in the heightmap's space either way.
 
 #include "platform/content/Heightmap.h"
+#include "platform/core/Log.h"
 #include "platform/procgen/ForestLayout.h"
 #include "platform/procgen/GeneratorParams.h"
 #include "platform/procgen/MeshGenerators.h"
 #include "platform/procgen/Noise.h"
 #include "platform/procgen/Palette.h"
 #include "platform/procgen/ShapeBuilder.h"
-#include "platform/core/Log.h"
 
 #include <algorithm>
 #include <cmath>

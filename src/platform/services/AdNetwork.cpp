@@ -88,7 +88,8 @@ void InterstitialAd::show() {
     network.m_showing = m_unitId;
     network.m_showingAd = m_self;
     // Headless there is no close button: the ad closes itself in a later frame.
-    if (m_engine.headless()) m_engine.service<CallbackQueue>().post(0.0, [&network] { network.closeInterstitial(); });
+    if (m_engine.headless())
+        m_engine.service<CallbackQueue>().post(0.0, [&network] { network.closeInterstitial(); });
 }
 
 void InterstitialAd::destroy() {

@@ -25,25 +25,29 @@ void VideoAds::load(const std::string& placement, Component* listener) {
     recordAd("video", "load", placement);
     AdBehaviour behaviour = AdBehaviour::fromSettings(m_engine, "video");
     Ref<Component> ref = listener;
-    m_engine.service<CallbackQueue>().post(behaviour.loadSeconds, [this, ref, placement, ok = behaviour.loadSucceeds] {
-        if (ok) {
-            m_loaded = placement;
-            recordAd("video", "loaded", placement);
-        } else {
-            recordAd("video", "failed", placement);
-        }
-        auto* l = dynamic_cast<VideoAdListener*>(ref.get());
-        if (!l) return;
-        if (ok) l->onAdLoaded(placement);
-        else l->onAdFailedToLoad(placement, "NO_FILL", "no ad to show");
-    });
+    m_engine.service<CallbackQueue>().post(behaviour.loadSeconds,
+                                           [this, ref, placement, ok = behaviour.loadSucceeds] {
+                                               if (ok) {
+                                                   m_loaded = placement;
+                                                   recordAd("video", "loaded", placement);
+                                               } else {
+                                                   recordAd("video", "failed", placement);
+                                               }
+                                               auto* l = dynamic_cast<VideoAdListener*>(ref.get());
+                                               if (!l) return;
+                                               if (ok)
+                                                   l->onAdLoaded(placement);
+                                               else
+                                                   l->onAdFailedToLoad(placement, "NO_FILL", "no ad to show");
+                                           });
 }
 
 void VideoAds::show(const std::string& placement, Component* listener) {
     if (!isLoaded(placement)) {
         recordAd("video", "show-failed", placement);
-        answer(0.0, listener,
-               [placement](VideoAdListener& l) { l.onShowFailure(placement, "NOT_READY", "the placement has not loaded"); });
+        answer(0.0, listener, [placement](VideoAdListener& l) {
+            l.onShowFailure(placement, "NOT_READY", "the placement has not loaded");
+        });
         return;
     }
     recordAd("video", "show", placement);

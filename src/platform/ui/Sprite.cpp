@@ -16,7 +16,8 @@ std::shared_ptr<Asset> makePlainSprite(const nlohmann::json& parameters) {
 }
 
 // Any name serves; the renderer's generators for particular names come first.
-[[maybe_unused]] const bool kRegistered = (AssetLibrary::registerLoader(Sprite::kKind, makePlainSprite), true);
+[[maybe_unused]] const bool kRegistered =
+    (AssetLibrary::registerLoader(Sprite::kKind, makePlainSprite), true);
 
 }  // namespace
 

@@ -1,8 +1,8 @@
 #pragma once
 // Sprite: a 2D image for the UI and the immediate-mode Gui, named by its generator and parameters
 // like {"sprite": "panel", "width": 64, "height": 64, "color": [1, 1, 1, 1]}. The UI only carries
-// those parameters; the renderer makes the pixels from them. Every name is accepted; a generator registered for
-// a name (returning a Sprite or a class derived from it) takes precedence over the plain one.
+// those parameters; the renderer makes the pixels from them. Every name is accepted; a generator registered
+// for a name (returning a Sprite or a class derived from it) takes precedence over the plain one.
 
 #include "platform/core/Asset.h"
 #include "platform/core/Math.h"

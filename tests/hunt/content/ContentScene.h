@@ -5,8 +5,8 @@
 
 #include "StoreServices.h"
 #include "TestEngine.h"
-
 #include "hunt/gameHandler.h"
+
 #include "platform/content/ContentPaths.h"
 #include "platform/content/JsonFile.h"
 #include "platform/store/SaveStore.h"
@@ -20,7 +20,8 @@
 
 namespace hunt::testing {
 
-inline const char* const kLanguages[] = {"english", "japanese", "german", "french", "russian", "portuguese", "spanish"};
+inline const char* const kLanguages[] = {"english", "japanese",   "german", "french",
+                                         "russian", "portuguese", "spanish"};
 
 inline nlohmann::json contentJson(const std::string& relative) {
     return content::readJsonFile(content::contentPath(relative));

@@ -3,21 +3,22 @@
 // panels filled in the saved language.
 
 #include "ContentScene.h"
-
 #include "hunt/levelcontroller.h"
+#include "wildlife/animalHealth.h"
+
 #include "platform/core/Scene.h"
 #include "platform/core/Time.h"
 #include "platform/render/Camera.h"
 #include "platform/render/ImageEffects.h"
-#include "wildlife/animalHealth.h"
 
 #include <cmath>
 
 namespace hunt::testing {
 namespace {
 
-const char* const kHandlerLabels[] = {"def",     "defcoins",   "headshot",  "headshotcoin",   "extime",     "extimecoin",
-                                      "onkill",  "onkillcoin", "totalcoin", "gameoverreason", "timecounter"};
+const char* const kHandlerLabels[] = {"def",       "defcoins",       "headshot",   "headshotcoin",
+                                      "extime",    "extimecoin",     "onkill",     "onkillcoin",
+                                      "totalcoin", "gameoverreason", "timecounter"};
 
 TEST_F(HuntContentTest, PanelsStartHiddenAndEveryLabelOfTheControllerIsOnTheHud) {
     start(1, "german");
@@ -27,8 +28,9 @@ TEST_F(HuntContentTest, PanelsStartHiddenAndEveryLabelOfTheControllerIsOnTheHud)
     EXPECT_TRUE(hud("Briefing").activeInHierarchy());
 
     const gameHandler& h = handler();
-    const Ref<Text>* labels[] = {&h.def,     &h.defcoins,   &h.headshot,  &h.headshotcoin,   &h.extime,     &h.extimecoin,
-                                 &h.onkill,  &h.onkillcoin, &h.totalcoin, &h.gameoverreason, &h.timecounter};
+    const Ref<Text>* labels[] = {&h.def,       &h.defcoins,       &h.headshot,   &h.headshotcoin,
+                                 &h.extime,    &h.extimecoin,     &h.onkill,     &h.onkillcoin,
+                                 &h.totalcoin, &h.gameoverreason, &h.timecounter};
     std::set<const Text*> distinct;
     for (size_t i = 0; i < std::size(labels); ++i) {
         SCOPED_TRACE(kHandlerLabels[i]);
@@ -51,7 +53,8 @@ TEST_F(HuntContentTest, PanelsStartHiddenAndEveryLabelOfTheControllerIsOnTheHud)
     const NightVision* nightVision = main->getComponent<NightVision>();
     ASSERT_NE(nightVision, nullptr);
     EXPECT_FALSE(nightVision->enabled()) << "night vision starts off";
-    EXPECT_EQ(h.nvs.get(), nightVision) << "the controller finds it when it is created, though the camera sits below it";
+    EXPECT_EQ(h.nvs.get(), nightVision)
+        << "the controller finds it when it is created, though the camera sits below it";
     // Titles come in the saved language.
     EXPECT_EQ(text("CompletePanel/Window/Title"), "AUFTRAG ERFÜLLT");
 }
@@ -77,8 +80,8 @@ TEST_F(HuntContentTest, EachMissionShowsItsTargetsBriefingStartAndCountdown) {
         const int number = level["levelnumber"].get<int>();
         SCOPED_TRACE("mission " + std::to_string(number));
         start(number, "spanish");
-        const levelbased& played = t.get<levelcontroller>("Missions").levels[size_t(
-            t.get<levelcontroller>("Missions").lvl)];
+        const levelbased& played =
+            t.get<levelcontroller>("Missions").levels[size_t(t.get<levelcontroller>("Missions").lvl)];
         EXPECT_EQ(played.levelnumber, number);
 
         EXPECT_EQ(text("Briefing/Window/Info"), level["infocontains"]["spanish"].get<std::string>());
@@ -90,9 +93,11 @@ TEST_F(HuntContentTest, EachMissionShowsItsTargetsBriefingStartAndCountdown) {
         EXPECT_EQ(handler().tokill.size(), targets.size());
 
         const SceneObject& marker = t.find(level["playerpos"].get<std::string>());
-        EXPECT_LT(glm::distance(t.find("Player").transform().position(), marker.transform().position()), 1e-4f);
+        EXPECT_LT(glm::distance(t.find("Player").transform().position(), marker.transform().position()),
+                  1e-4f);
         // q and -q are the same turn.
-        EXPECT_GT(std::abs(glm::dot(t.find("Player").transform().rotation(), marker.transform().rotation())), 1.0f - 1e-5f);
+        EXPECT_GT(std::abs(glm::dot(t.find("Player").transform().rotation(), marker.transform().rotation())),
+                  1.0f - 1e-5f);
 
         const bool timed = level["timebased"].get<bool>();
         EXPECT_EQ(hud("Timer").activeSelf(), timed);

@@ -14,11 +14,12 @@
 namespace hunt::testing {
 namespace {
 
-const char* const kFiles[] = {"prefabs/hunt_panels.json", "prefabs/hunt_player.json", "missions/hunt_forest_missions.json"};
+const char* const kFiles[] = {"prefabs/hunt_panels.json", "prefabs/hunt_player.json",
+                              "missions/hunt_forest_missions.json"};
 
 bool isLanguage(const std::string& key) {
-    return std::find_if(std::begin(kLanguages), std::end(kLanguages), [&](const char* l) { return key == l; }) !=
-           std::end(kLanguages);
+    return std::find_if(std::begin(kLanguages), std::end(kLanguages),
+                        [&](const char* l) { return key == l; }) != std::end(kLanguages);
 }
 
 /// Calls `visit` with every object of `v` that has a language key, and its place in the file.
@@ -43,9 +44,11 @@ TEST(HuntSentences, EveryRecordHasAllSevenLanguagesAndNothingElse) {
                 ASSERT_TRUE(record.contains(language)) << where << " lacks " << language;
                 ASSERT_TRUE(record[language].is_string()) << where << "/" << language;
                 const std::string s = record[language].get<std::string>();
-                EXPECT_NE(s.find_first_not_of(' '), std::string::npos) << where << "/" << language << " is blank";
+                EXPECT_NE(s.find_first_not_of(' '), std::string::npos)
+                    << where << "/" << language << " is blank";
             }
-            EXPECT_EQ(record.size(), std::size(kLanguages)) << where << " has a key that is no language: " << record.dump();
+            EXPECT_EQ(record.size(), std::size(kLanguages))
+                << where << " has a key that is no language: " << record.dump();
         });
         EXPECT_GT(records, 0);
     }
@@ -74,15 +77,17 @@ std::vector<std::string> overflowing(render::Font& font, const Scene& scene) {
         // so a line is measured without what hangs.
         float widest = 0.0f;
         for (auto line : lines) {
-            while (!line.empty() && std::u32string_view(U".,:;!?\u3002\u3001\uff01\uff1f\uff1a").find(line.back()) !=
-                                        std::u32string_view::npos)
+            while (!line.empty() &&
+                   std::u32string_view(U".,:;!?\u3002\u3001\uff01\uff1f\uff1a").find(line.back()) !=
+                       std::u32string_view::npos)
                 line.pop_back();
             widest = std::max(widest, font.measure(line, px));
         }
         const float height = float(lines.size()) * font.metrics(px).lineHeight;
         if (widest > item.rect.width + 0.5f || height > item.rect.height + 0.5f)
-            out.push_back(item.graphic->object().path() + ": \"" + item.text + "\" needs " + std::to_string(int(widest)) +
-                          " x " + std::to_string(int(height)) + " in " + std::to_string(int(item.rect.width)) + " x " +
+            out.push_back(item.graphic->object().path() + ": \"" + item.text + "\" needs " +
+                          std::to_string(int(widest)) + " x " + std::to_string(int(height)) + " in " +
+                          std::to_string(int(item.rect.width)) + " x " +
                           std::to_string(int(item.rect.height)));
     }
     return out;

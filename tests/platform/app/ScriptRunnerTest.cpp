@@ -73,7 +73,9 @@ TEST_F(Runner, CallsSetsAndDumpsThroughTheRegistry) {
         set @Counter#2 step 2.5   # hidden objects count
         dump "Main Menu/Start:Counter"
         dump @Counter#2
-    )"), 0) << err.str();
+    )"),
+              0)
+        << err.str();
     auto d = dumps();
     ASSERT_EQ(d.size(), 2u);
     EXPECT_EQ(d[0]["fields"]["count"], 6);
@@ -104,7 +106,9 @@ TEST_F(Runner, RunsFramesAndSecondsOfRealTime) {
 
 TEST_F(Runner, WritesAndDumpsTheSaveStore) {
     ASSERT_EQ(run("save gold int 5500\nsave sound bool false\nsave language string english\ndump save\n"
-                  "delete-all\ndump save\ndump prefs\n"), 0) << err.str();
+                  "delete-all\ndump save\ndump prefs\n"),
+              0)
+        << err.str();
     auto d = dumps();
     EXPECT_EQ(d[0]["save"]["gold"]["value"], 5500);
     EXPECT_EQ(d[0]["save"]["sound"]["value"], false);
@@ -143,8 +147,7 @@ TEST_P(RunnerErrors, NameTheLineAndStopTheRun) {
 
 INSTANTIATE_TEST_SUITE_P(
     Lines, RunnerErrors,
-    ::testing::Values(BadLine{"fram 3", "unknown command 'fram'"},
-                      BadLine{"frames", "usage: frames N"},
+    ::testing::Values(BadLine{"fram 3", "unknown command 'fram'"}, BadLine{"frames", "usage: frames N"},
                       BadLine{"frames -2", "expected a number of frames"},
                       BadLine{"call Nowhere bump", "no object at 'Nowhere'"},
                       BadLine{"call \"Main Menu/Start\" fly", "has a method 'fly'"},

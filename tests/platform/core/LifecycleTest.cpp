@@ -64,26 +64,40 @@ TEST_P(LifecycleTable, FollowsTheRules) {
 INSTANTIATE_TEST_SUITE_P(
     Rules, LifecycleTable,
     ::testing::Values(
-        LifecycleCase{"created active", [](Scene&, SceneObject&, Probe&) {},
-                      {"p.awake", "p.enable", "p.start"}, true, true},
+        LifecycleCase{"created active",
+                      [](Scene&, SceneObject&, Probe&) {},
+                      {"p.awake", "p.enable", "p.start"},
+                      true,
+                      true},
         LifecycleCase{"created hidden stays asleep", [](Scene&, SceneObject&, Probe&) {}, {}, false, false},
         LifecycleCase{"created hidden, shown later",
                       [](Scene&, SceneObject& o, Probe&) { o.setActive(true); },
-                      {"p.awake", "p.enable", "p.start"}, true, false},
+                      {"p.awake", "p.enable", "p.start"},
+                      true,
+                      false},
         LifecycleCase{"hidden mid-routine",
                       [](Scene&, SceneObject& o, Probe&) { o.setActive(false); },
-                      {"p.awake", "p.enable", "p.start", "p.disable"}, false, false},
+                      {"p.awake", "p.enable", "p.start", "p.disable"},
+                      false,
+                      false},
         LifecycleCase{"hidden and shown again: the routine stays stopped",
                       [](Scene&, SceneObject& o, Probe&) {
                           o.setActive(false);
                           o.setActive(true);
                       },
-                      {"p.awake", "p.enable", "p.start", "p.disable", "p.enable"}, true, false},
-        LifecycleCase{"removed", [](Scene& s, SceneObject& o, Probe&) { s.remove(o); },
-                      {"p.awake", "p.enable", "p.start", "p.disable", "p.destroy"}, false, false},
+                      {"p.awake", "p.enable", "p.start", "p.disable", "p.enable"},
+                      true,
+                      false},
+        LifecycleCase{"removed",
+                      [](Scene& s, SceneObject& o, Probe&) { s.remove(o); },
+                      {"p.awake", "p.enable", "p.start", "p.disable", "p.destroy"},
+                      false,
+                      false},
         LifecycleCase{"switched off: steps stop, routines go on",
                       [](Scene&, SceneObject&, Probe& p) { p.setEnabled(false); },
-                      {"p.awake", "p.enable", "p.start", "p.disable"}, false, true}),
+                      {"p.awake", "p.enable", "p.start", "p.disable"},
+                      false,
+                      true}),
     [](const ::testing::TestParamInfo<LifecycleCase>& info) {
         std::string n = info.param.name;
         for (char& ch : n)
@@ -92,7 +106,8 @@ INSTANTIATE_TEST_SUITE_P(
     });
 
 TEST_F(Lifecycle, AComponentSwitchedOffAtLoadStartsWhenSwitchedOn) {
-    t.loadSceneJson(R"({"objects": [{"name": "P", "components": [{"type": "Probe", "label": "p", "enabled": false}]}]})");
+    t.loadSceneJson(
+        R"({"objects": [{"name": "P", "components": [{"type": "Probe", "label": "p", "enabled": false}]}]})");
     t.step(2);
     EXPECT_EQ(probeJournal(), (Journal{"p.awake"}));
     t.get<Probe>("P").setEnabled(true);

@@ -77,14 +77,14 @@ TEST_P(RoutineWaits, EndWhenTheirClockSaysSo) {
     EXPECT_NEAR(t.time().realTime() - start, c.expectedRealSeconds, 1.5 * t.frameTime());
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Clocks, RoutineWaits,
-    ::testing::Values(WaitCase{"scaled_at_1", 1.0f, false, 1.0, 1.0},
-                      WaitCase{"scaled_at_0_never_ends", 0.0f, false, 1.0, -1},
-                      WaitCase{"scaled_at_0_05_is_twenty_times_slower", 0.05f, false, 0.2, 4.0},
-                      WaitCase{"real_at_0_runs_while_frozen", 0.0f, true, 1.0, 1.0},
-                      WaitCase{"real_at_0_05_ignores_the_scale", 0.05f, true, 0.5, 0.5}),
-    [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(Clocks, RoutineWaits,
+                         ::testing::Values(WaitCase{"scaled_at_1", 1.0f, false, 1.0, 1.0},
+                                           WaitCase{"scaled_at_0_never_ends", 0.0f, false, 1.0, -1},
+                                           WaitCase{"scaled_at_0_05_is_twenty_times_slower", 0.05f, false,
+                                                    0.2, 4.0},
+                                           WaitCase{"real_at_0_runs_while_frozen", 0.0f, true, 1.0, 1.0},
+                                           WaitCase{"real_at_0_05_ignores_the_scale", 0.05f, true, 0.5, 0.5}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 TEST(Routine, StartsAtOnceAndResumesAtMostOncePerFrame) {
     TestEngine t;

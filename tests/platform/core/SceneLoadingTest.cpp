@@ -3,8 +3,8 @@
 #include "Probe.h"
 #include "TestEngine.h"
 
-#include "platform/core/Log.h"
 #include "platform/content/TemplateLibrary.h"
+#include "platform/core/Log.h"
 #include "platform/core/SceneManager.h"
 
 #include <gtest/gtest.h>
@@ -24,7 +24,9 @@ TEST(SceneLoading, AtOnceSwitchesAtTheStartOfTheNextFrame) {
     TestEngine t;
     probeJournal().clear();
     t.loadSceneJson(R"({"objects": [{"name": "Old", "components": [{"type": "Probe", "label": "old"}]}]})");
-    std::string next = writeScene(t, "next.json", R"({"objects": [{"name": "New", "components": [{"type": "Probe", "label": "new"}]}]})");
+    std::string next =
+        writeScene(t, "next.json",
+                   R"({"objects": [{"name": "New", "components": [{"type": "Probe", "label": "new"}]}]})");
     ASSERT_TRUE(t.engine().scenes().loadSceneFile(next));
     EXPECT_NE(t.scene().find("Old"), nullptr) << "the old scene runs to the end of the frame";
     t.step();
@@ -93,15 +95,21 @@ INSTANTIATE_TEST_SUITE_P(
     Malformed, SceneErrors,
     ::testing::Values(
         BadScene{"syntax", "{\"objects\": [", "broken.json: line 1"},
-        BadScene{"unknown_field", R"({"objects": [{"name": "Wolf1", "components": [{"type": "Probe", "helth": 3}]}]})",
+        BadScene{"unknown_field",
+                 R"({"objects": [{"name": "Wolf1", "components": [{"type": "Probe", "helth": 3}]}]})",
                  "broken.json: Wolf1/Probe: unknown field 'helth'"},
-        BadScene{"wrong_type", R"({"objects": [{"name": "W", "children": [{"name": "C", "components": [{"type": "Probe", "label": 5}]}]}]})",
-                 "broken.json: W/C/Probe: field 'label': expected a string"},
+        BadScene{
+            "wrong_type",
+            R"({"objects": [{"name": "W", "children": [{"name": "C", "components": [{"type": "Probe", "label": 5}]}]}]})",
+            "broken.json: W/C/Probe: field 'label': expected a string"},
         BadScene{"unknown_component", R"({"objects": [{"name": "W", "components": [{"type": "Nope"}]}]})",
                  "W: unknown component type 'Nope'"},
-        BadScene{"unknown_key", R"({"objects": [{"name": "W", "positon": [0, 0, 0]}]})", "W: unknown key 'positon'"},
-        BadScene{"unknown_template", R"({"objects": [{"template": "../../etc/passwd"}]})", "unknown template"},
-        BadScene{"bad_vector", R"({"objects": [{"name": "W", "position": [0, 0]}]})", "W: 'position': expected an array of 3"}),
+        BadScene{"unknown_key", R"({"objects": [{"name": "W", "positon": [0, 0, 0]}]})",
+                 "W: unknown key 'positon'"},
+        BadScene{"unknown_template", R"({"objects": [{"template": "../../etc/passwd"}]})",
+                 "unknown template"},
+        BadScene{"bad_vector", R"({"objects": [{"name": "W", "position": [0, 0]}]})",
+                 "W: 'position': expected an array of 3"}),
     [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace
@@ -121,7 +129,8 @@ TEST(SceneLoading, TemplateInstancesOverrideTheirPartsValuesAndComponents) {
     SceneObject& head = t.find("C1/Head");
     EXPECT_EQ(head.tag(), "animalhead");
     EXPECT_EQ(head.getComponent<Probe>()->label, "new head");
-    EXPECT_EQ(head.getComponents<Probe>().size(), 1u) << "an override changes the part's component, adds none";
+    EXPECT_EQ(head.getComponents<Probe>().size(), 1u)
+        << "an override changes the part's component, adds none";
     EXPECT_EQ(t.get<Probe>("C1").label, "root");
     EXPECT_FLOAT_EQ(t.find("C1").transform().position().x, 1.0f);
 }

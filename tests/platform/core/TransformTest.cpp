@@ -30,7 +30,8 @@ TEST(Transform, EulerAnglesReadBackInRange) {
             EXPECT_GE(back[i], 0.0f);
             EXPECT_LT(back[i], 360.0f);
         }
-        EXPECT_LT(angleBetween(quatFromEuler(back), quatFromEuler(e)), 0.01f) << e.x << "," << e.y << "," << e.z;
+        EXPECT_LT(angleBetween(quatFromEuler(back), quatFromEuler(e)), 0.01f)
+            << e.x << "," << e.y << "," << e.z;
     }
 }
 

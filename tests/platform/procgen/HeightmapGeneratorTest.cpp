@@ -1,8 +1,8 @@
 // The ground generators: repeatable from their seed, and the forest shaped as its layout says.
 
 #include "platform/content/Heightmap.h"
-#include "platform/procgen/ForestLayout.h"
 #include "platform/core/Asset.h"
+#include "platform/procgen/ForestLayout.h"
 
 #include <gtest/gtest.h>
 

@@ -1,8 +1,9 @@
 // A drawn frame of the hunting ground from its first view: sky above, trees on the horizon,
 // grass below. Set HUNT_SCREENSHOTS to a folder to keep the picture.
 
-#include "platform/content/ContentScenes.h"
 #include "StoreServices.h"
+
+#include "platform/content/ContentScenes.h"
 #include "platform/core/Engine.h"
 #include "platform/core/SceneManager.h"
 #include "platform/core/TypeRegistry.h"
@@ -54,7 +55,8 @@ TEST(HuntForestFrame, ShowsSkyTreesAndGrassFromTheFirstView) {
     if (!window) GTEST_SKIP() << "no GL context here";
     Engine engine(EngineOptions{12345, false});
     content::installContent(engine);
-    const auto dataDir = std::filesystem::temp_directory_path() / ("hunt-forest-frame-" + std::to_string(::getpid()));
+    const auto dataDir =
+        std::filesystem::temp_directory_path() / ("hunt-forest-frame-" + std::to_string(::getpid()));
     testing::installStores(engine, dataDir);
     render::Renderer& renderer = render::installRenderer(engine, *window);
     ASSERT_TRUE(engine.scenes().loadScene("hunt_forest"));

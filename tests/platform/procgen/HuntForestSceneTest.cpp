@@ -6,10 +6,10 @@
 
 #include "platform/content/Heightmap.h"
 #include "platform/content/Mesh.h"
+#include "platform/core/TypeRegistry.h"
 #include "platform/procgen/ForestLayout.h"
 #include "platform/procgen/ForestScatter.h"
 #include "platform/procgen/ScatterPlacement.h"
-#include "platform/core/TypeRegistry.h"
 #include "platform/render/Camera.h"
 #include "platform/render/InstancedMeshRenderer.h"
 #include "platform/render/RenderSettings.h"
@@ -30,7 +30,8 @@ protected:
         if (!TypeRegistry::instance().find("NavMeshSurface") ||
             !TypeRegistry::instance().find("TerrainCollider"))
             return;
-        engine = std::make_unique<testing::TestEngine>(testing::TestEngineOptions{12345, 1.0f / 60.0f, testing::installStores});
+        engine = std::make_unique<testing::TestEngine>(
+            testing::TestEngineOptions{12345, 1.0f / 60.0f, testing::installStores});
         engine->loadScene("hunt_forest");
     }
     static void TearDownTestSuite() { engine.reset(); }

@@ -1,9 +1,9 @@
 // Every mesh generator makes a mesh a renderer and a rig can use, the same one every time.
 
 #include "platform/content/Mesh.h"
-#include "platform/procgen/AnimalMeshes.h"
 #include "platform/core/Asset.h"
 #include "platform/core/Log.h"
+#include "platform/procgen/AnimalMeshes.h"
 
 #include <gtest/gtest.h>
 

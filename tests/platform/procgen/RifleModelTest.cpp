@@ -1,8 +1,8 @@
 // The eight rifle models: each its own shape, each with its aiming eye behind its scope.
 
 #include "platform/content/Mesh.h"
-#include "platform/procgen/RifleModel.h"
 #include "platform/core/Asset.h"
+#include "platform/procgen/RifleModel.h"
 
 #include <gtest/gtest.h>
 

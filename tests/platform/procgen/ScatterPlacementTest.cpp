@@ -2,8 +2,8 @@
 // woods or the open as asked, keeping their distance, the same places every time.
 
 #include "platform/content/Heightmap.h"
-#include "platform/procgen/ScatterPlacement.h"
 #include "platform/core/Asset.h"
+#include "platform/procgen/ScatterPlacement.h"
 
 #include <gtest/gtest.h>
 

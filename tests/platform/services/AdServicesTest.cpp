@@ -38,7 +38,9 @@ protected:
     std::vector<std::string> adLog() {
         std::vector<std::string> out;
         for (auto& e : EventLog::instance().entries())
-            if (e.kind == "ad") out.push_back(e.data["network"].get<std::string>() + " " + e.data["action"].get<std::string>());
+            if (e.kind == "ad")
+                out.push_back(e.data["network"].get<std::string>() + " " +
+                              e.data["action"].get<std::string>());
         return out;
     }
     TestEngine t;
@@ -56,7 +58,8 @@ TEST_F(AdServices, VideoAnswersComeInALaterFrameAfterTheLoadTime) {
     EXPECT_EQ(listener->heard.back(), "loaded video");
     video.show("video", listener);
     t.step(2);
-    EXPECT_EQ(listener->heard, (std::vector<std::string>{"init", "loaded video", "start video", "complete video"}));
+    EXPECT_EQ(listener->heard,
+              (std::vector<std::string>{"init", "loaded video", "start video", "complete video"}));
 }
 
 TEST_F(AdServices, AFailedLoadIsReportedAndAShowWithoutAnAdFails) {

@@ -10,9 +10,9 @@
 #include "platform/render/QualitySettings.h"
 #include "platform/render/RenderSettings.h"
 #include "platform/render/RenderWorld.h"
+#include "platform/render/Texture.h"
 #include "platform/render/gl/RendererImpl.h"
 #include "platform/render/gl/Shaders.h"
-#include "platform/render/Texture.h"
 #include "platform/render/gl/Window.h"
 #include "platform/ui/Screen.h"
 

@@ -8,9 +8,9 @@
 
 #include "platform/core/Layers.h"
 #include "platform/core/Math.h"
+#include "platform/render/MeshRenderer.h"
 #include "platform/render/gl/Font.h"
 #include "platform/render/gl/GlResources.h"
-#include "platform/render/MeshRenderer.h"
 #include "platform/render/gl/Renderer.h"
 
 #include <memory>

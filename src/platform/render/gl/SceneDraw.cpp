@@ -14,9 +14,9 @@
 #include "platform/render/MeshSimplify.h"
 #include "platform/render/QualitySettings.h"
 #include "platform/render/RenderWorld.h"
+#include "platform/render/Texture.h"
 #include "platform/render/gl/RendererImpl.h"
 #include "platform/render/gl/Shaders.h"
-#include "platform/render/Texture.h"
 
 #include <glm/gtc/matrix_transform.hpp>
 

@@ -10,8 +10,8 @@
 #include "platform/render/QualitySettings.h"
 #include "platform/render/RenderSettings.h"
 #include "platform/render/RenderWorld.h"
-#include "platform/render/gl/RendererImpl.h"
 #include "platform/render/Water.h"
+#include "platform/render/gl/RendererImpl.h"
 
 #include <glm/gtc/matrix_transform.hpp>
 

@@ -4,8 +4,8 @@
 
 #include "platform/core/Engine.h"
 #include "platform/core/Scene.h"
-#include "platform/render/gl/RendererImpl.h"
 #include "platform/render/SpriteImages.h"
+#include "platform/render/gl/RendererImpl.h"
 #include "platform/ui/Gui.h"
 #include "platform/ui/UiDrawList.h"
 
