@@ -15,7 +15,7 @@
 namespace hunt::app {
 namespace {
 
-using nlohmann::json;
+using json = nlohmann::ordered_json;
 
 class ForestHunt : public ::testing::Test {
 protected:

@@ -87,7 +87,7 @@ TEST(Records, TheStoreKeepsThemExactlyAcrossALaunch) {
     auto next = testing::reopenSaveStore(t.dataDir());
     EXPECT_EQ(next->loadRecord<control>(keys::controls), sampleLayout());
     EXPECT_EQ(next->loadArray<guns>(keys::guns), catalogue);
-    const nlohmann::json dump = next->dump();
+    const nlohmann::ordered_json dump = next->dump();
     EXPECT_EQ(dump[keys::controls]["recordType"], "control");
     EXPECT_EQ(dump[keys::guns]["recordType"], "guns");
 }

@@ -72,7 +72,7 @@ TEST_F(StartupMaintenanceTest, LaterStartsChangeNothing) {
     runStartupMaintenance(authored());
     store().saveInt(keys::gold, 120);
     store().saveInt(keys::levelunlocked, 7);
-    const nlohmann::json before = store().dump();
+    const nlohmann::ordered_json before = store().dump();
     const MaintenanceReport report = runStartupMaintenance(FirstRunContent{});
     EXPECT_FALSE(report.secondSeasonAdded || report.firstRun || report.coinBonusGranted);
     EXPECT_EQ(store().dump(), before);
@@ -120,7 +120,7 @@ void writeOlderSave(SaveStore& store) {
 TEST_F(StartupMaintenanceTest, ASaveWithoutShoRecGainsTheBonusOnceAndKeepsItsValues) {
     writeOlderSave(store());
     store().saveInt(keys::lunlocked, 3);
-    nlohmann::json expected = store().dump();
+    nlohmann::ordered_json expected = store().dump();
 
     const MaintenanceReport first = runStartupMaintenance(authored());
     EXPECT_FALSE(first.firstRun);
@@ -139,7 +139,7 @@ TEST_F(StartupMaintenanceTest, ASaveWithoutLunlockedGainsTheSecondSeasonAndKeeps
     writeOlderSave(store());
     store().saveBool(keys::shoRec, true);
     store().saveBool(keys::showbuyweapons, false);
-    nlohmann::json expected = store().dump();
+    nlohmann::ordered_json expected = store().dump();
 
     const MaintenanceReport report = runStartupMaintenance(authored());
     EXPECT_TRUE(report.secondSeasonAdded);

@@ -40,7 +40,7 @@ TestEngineOptions withStores(int memoryMB) {
 
 void installSceneIndex(Engine& engine, const std::filesystem::path& dataDir,
                        const std::vector<std::pair<std::string, std::string>>& scenes) {
-    nlohmann::json index = {{"scenes", nlohmann::json::array()}};
+    nlohmann::ordered_json index = {{"scenes", nlohmann::ordered_json::array()}};
     for (const auto& [name, file] : scenes) {
         index["scenes"].push_back({{"name", name}, {"file", file}});
         const std::filesystem::path path = dataDir / file;

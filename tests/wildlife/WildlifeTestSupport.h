@@ -23,7 +23,7 @@ class gameHandler;
 
 namespace hunt::testing {
 
-using Json = nlohmann::json;
+using Json = nlohmann::ordered_json;
 
 /// The objects of a test hunt. Positions are metres; the ground spans x and z from -60 to 60.
 struct HuntScene {

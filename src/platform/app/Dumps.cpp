@@ -8,7 +8,7 @@
 
 namespace hunt::app {
 
-using nlohmann::json;
+using json = nlohmann::ordered_json;
 
 json dumpComponent(const Component& c) {
     const TypeInfo* type = c.type();

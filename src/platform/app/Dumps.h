@@ -15,12 +15,12 @@ namespace hunt::app {
 
 /// {"type": ..., "fields": {...}, "state": {...}}: every registered field, inherited ones first,
 /// and the runtime state ("state" only when the type registers some).
-nlohmann::json dumpComponent(const Component& component);
+nlohmann::ordered_json dumpComponent(const Component& component);
 /// {"path", "active", "activeSelf", "tag", "layer", "position", "rotation", "components": [...]}
-nlohmann::json dumpObject(const SceneObject& object);
+nlohmann::ordered_json dumpObject(const SceneObject& object);
 /// {"scene", "index", "objects": [{"path", "active", "components": [type names]}]}
-nlohmann::json dumpScene(const Scene& scene);
+nlohmann::ordered_json dumpScene(const Scene& scene);
 /// {"timeScale", "frameCount", "gameTime", "realTime"}
-nlohmann::json dumpTime(const Engine& engine);
+nlohmann::ordered_json dumpTime(const Engine& engine);
 
 }  // namespace hunt::app

@@ -18,7 +18,7 @@
 
 namespace hunt::app {
 
-using nlohmann::json;
+using json = nlohmann::ordered_json;
 
 ScriptRunner::Line splitLine(const std::string& text) {
     ScriptRunner::Line line;

@@ -11,7 +11,7 @@ namespace hunt {
 void NullAudioOutput::voiceStarted(const VoiceStart& start) {
     // Rounded so a script reads 0.3, not the float's 0.30000001192092896.
     const double volume = std::round(double(start.volume) * 1e4) / 1e4;
-    nlohmann::json data = {
+    nlohmann::ordered_json data = {
         {"clip", start.clip}, {"object", start.object}, {"volume", volume}, {"oneShot", start.oneShot}};
     if (start.spec.is_object() && start.spec.size() > 1) data["spec"] = start.spec;
     if (start.loop) data["loop"] = true;

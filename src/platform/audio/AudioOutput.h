@@ -20,7 +20,7 @@ class Engine;
 struct VoiceStart {
     /// The clip's generator name, and its whole spec.
     std::string clip;
-    nlohmann::json spec;
+    nlohmann::ordered_json spec;
     /// Path of the source's object.
     std::string object;
     /// The source's volume times the one-shot's scale, 0 to 1.

@@ -455,7 +455,7 @@ std::string text(float f) {
 }
 
 /// Reads the asset description's parameters over the generator's defaults, logging what cannot be used.
-ClipParams readParams(const Generator& g, const nlohmann::json& spec) {
+ClipParams readParams(const Generator& g, const nlohmann::ordered_json& spec) {
     ClipParams p;
     auto refuse = [&](const std::string& key, const std::string& expected) {
         log::warn("AUDIO",
@@ -504,7 +504,7 @@ ClipParams readParams(const Generator& g, const nlohmann::json& spec) {
     return p;
 }
 
-std::shared_ptr<Asset> makeClipAsset(const nlohmann::json& spec) { return makeClip(spec); }
+std::shared_ptr<Asset> makeClipAsset(const nlohmann::ordered_json& spec) { return makeClip(spec); }
 
 [[maybe_unused]] const bool kRegistered = [] {
     for (const Generator& g : kGenerators)
@@ -525,7 +525,7 @@ int clipVariantCount(const std::string& generator) {
     return g ? g->variants() : 0;
 }
 
-std::shared_ptr<AudioClip> makeClip(const nlohmann::json& spec) {
+std::shared_ptr<AudioClip> makeClip(const nlohmann::ordered_json& spec) {
     const std::string name = spec.is_object() && spec.contains("clip") && spec["clip"].is_string()
                                  ? spec["clip"].get<std::string>()
                                  : std::string();

@@ -42,6 +42,6 @@ std::vector<std::string> clipGeneratorNames();
 int clipVariantCount(const std::string& generator);
 /// Makes a clip from its spec without the asset library's cache (the library calls this).
 /// Throws std::runtime_error for an unknown generator.
-std::shared_ptr<AudioClip> makeClip(const nlohmann::json& spec);
+std::shared_ptr<AudioClip> makeClip(const nlohmann::ordered_json& spec);
 
 }  // namespace hunt::audio

@@ -6,10 +6,10 @@
 
 namespace hunt::content {
 
-nlohmann::json parseJson(const std::string& text, const std::string& origin) {
+nlohmann::ordered_json parseJson(const std::string& text, const std::string& origin) {
     try {
-        return nlohmann::json::parse(text, nullptr, true, /*ignore_comments=*/true);
-    } catch (const nlohmann::json::parse_error& e) {
+        return nlohmann::ordered_json::parse(text, nullptr, true, /*ignore_comments=*/true);
+    } catch (const nlohmann::ordered_json::parse_error& e) {
         // Turn the byte offset into a line number a person can find.
         size_t line = 1;
         for (size_t i = 0; i < e.byte && i < text.size(); ++i)
@@ -20,7 +20,7 @@ nlohmann::json parseJson(const std::string& text, const std::string& origin) {
     }
 }
 
-nlohmann::json readJsonFile(const std::filesystem::path& path) {
+nlohmann::ordered_json readJsonFile(const std::filesystem::path& path) {
     std::ifstream in(path, std::ios::binary);
     if (!in) throw std::runtime_error(path.string() + ": cannot be read");
     std::ostringstream text;

@@ -9,8 +9,8 @@
 
 namespace hunt::content {
 
-nlohmann::json readJsonFile(const std::filesystem::path& path);
+nlohmann::ordered_json readJsonFile(const std::filesystem::path& path);
 /// Parses text from `origin` (a file name used in messages).
-nlohmann::json parseJson(const std::string& text, const std::string& origin);
+nlohmann::ordered_json parseJson(const std::string& text, const std::string& origin);
 
 }  // namespace hunt::content

@@ -25,8 +25,8 @@ void AssetLibrary::registerLoader(const std::string& kind, Factory factory) {
     library().loaders[kind] = std::move(factory);
 }
 
-std::shared_ptr<Asset> AssetLibrary::get(const std::string& kind, const nlohmann::json& specIn) {
-    nlohmann::json spec = specIn.is_string() ? nlohmann::json{{kind, specIn}} : specIn;
+std::shared_ptr<Asset> AssetLibrary::get(const std::string& kind, const nlohmann::ordered_json& specIn) {
+    nlohmann::ordered_json spec = specIn.is_string() ? nlohmann::ordered_json{{kind, specIn}} : specIn;
     if (!spec.is_object() || !spec.contains(kind) || !spec[kind].is_string())
         throw std::runtime_error("expected a " + kind + " name or {\"" + kind + "\": NAME, ...}");
     Library& lib = library();

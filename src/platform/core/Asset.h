@@ -18,21 +18,21 @@ public:
     /// "mesh", "clip", "texture", "sprite", "material", "controller", ...
     const std::string& kind() const { return m_kind; }
     /// The description (generator name and parameters) it was made from; written back in dumps.
-    const nlohmann::json& spec() const { return m_spec; }
-    void setOrigin(std::string kind, nlohmann::json spec) {
+    const nlohmann::ordered_json& spec() const { return m_spec; }
+    void setOrigin(std::string kind, nlohmann::ordered_json spec) {
         m_kind = std::move(kind);
         m_spec = std::move(spec);
     }
 
 private:
     std::string m_kind;
-    nlohmann::json m_spec;
+    nlohmann::ordered_json m_spec;
 };
 
 class AssetLibrary {
 public:
     /// Makes an asset from its full spec (the generator name is spec[kind]).
-    using Factory = std::function<std::shared_ptr<Asset>(const nlohmann::json& spec)>;
+    using Factory = std::function<std::shared_ptr<Asset>(const nlohmann::ordered_json& spec)>;
 
     /// A named generator of one kind ({"mesh": "wolf"}).
     static void registerGenerator(const std::string& kind, const std::string& name, Factory factory);
@@ -41,7 +41,7 @@ public:
 
     /// The asset for `spec`: an object with a `kind` key naming the generator, or just the name.
     /// Throws std::runtime_error naming what is unknown.
-    static std::shared_ptr<Asset> get(const std::string& kind, const nlohmann::json& spec);
+    static std::shared_ptr<Asset> get(const std::string& kind, const nlohmann::ordered_json& spec);
     /// Forgets every made asset (generators stay).
     static void clearCache();
 };

@@ -30,7 +30,7 @@
 
 namespace hunt {
 
-using Json = nlohmann::json;
+using Json = nlohmann::ordered_json;
 struct TypeInfo;
 
 /// A value that does not fit its field. The loader adds the file, object and field to the message.

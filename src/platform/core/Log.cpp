@@ -9,7 +9,7 @@ EventLog& EventLog::instance() {
     return log;
 }
 
-void EventLog::record(std::string kind, nlohmann::json data) {
+void EventLog::record(std::string kind, nlohmann::ordered_json data) {
     m_entries.push_back({std::move(kind), std::move(data)});
 }
 

@@ -18,7 +18,7 @@ enum class LogLevel { Debug, Info, Warning, Error };
 /// and its details as JSON.
 struct LogEvent {
     std::string kind;
-    nlohmann::json data;
+    nlohmann::ordered_json data;
 };
 
 /// Process-wide event log. Entries stay until `take()` is called (the runner's `dump log`).
@@ -26,7 +26,7 @@ class EventLog {
 public:
     static EventLog& instance();
 
-    void record(std::string kind, nlohmann::json data);
+    void record(std::string kind, nlohmann::ordered_json data);
     /// Returns every entry recorded since the last call and clears the log.
     std::vector<LogEvent> take();
     const std::vector<LogEvent>& entries() const { return m_entries; }

@@ -94,13 +94,18 @@ std::vector<const TypeInfo*> TypeRegistry::all() const {
 void TypeRegistry::readFields(const TypeInfo& type, void* self, const Json& json, LoadContext& context) {
     if (!json.is_object()) throw FieldError("expected an object of fields, got " + json.dump());
     for (auto& [key, value] : json.items()) {
-        const FieldInfo* f = type.field(key);
-        if (!f && type.state(key)) throw FieldError("'" + key + "' is read-only state of " + type.name);
-        if (!f) throw FieldError("unknown field '" + key + "'");
+        if (type.field(key)) continue;
+        if (type.state(key)) throw FieldError("'" + key + "' is read-only state of " + type.name);
+        throw FieldError("unknown field '" + key + "'");
+    }
+    // Declared order, whatever the order of the text: a slider's range is in place before its value.
+    for (const FieldInfo* f : type.allFields()) {
+        auto it = json.find(f->name);
+        if (it == json.end()) continue;
         try {
-            f->read(self, value, context);
+            f->read(self, *it, context);
         } catch (const FieldError& e) {
-            throw FieldError("field '" + key + "': " + e.what());
+            throw FieldError("field '" + f->name + "': " + e.what());
         }
     }
 }

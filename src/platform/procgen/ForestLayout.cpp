@@ -40,7 +40,7 @@ float ForestLayout::woodland(Vec2 p) const {
     return clamp01(patches) * open * shore;
 }
 
-ForestLayout forestLayout(const nlohmann::json& spec) {
+ForestLayout forestLayout(const nlohmann::ordered_json& spec) {
     ForestLayout layout;
     layout.size = std::max(number(spec, "size", 400.0f), 1.0f);
     float k = layout.size / 400.0f;

@@ -48,6 +48,6 @@ struct ForestLayout {
 };
 
 /// The layout a forest heightmap spec describes, with defaults for what it leaves out.
-ForestLayout forestLayout(const nlohmann::json& spec);
+ForestLayout forestLayout(const nlohmann::ordered_json& spec);
 
 }  // namespace hunt::gen

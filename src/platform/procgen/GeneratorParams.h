@@ -11,7 +11,7 @@
 
 namespace hunt::gen {
 
-using Json = nlohmann::json;
+using Json = nlohmann::ordered_json;
 
 float number(const Json& spec, const char* key, float fallback);
 int integer(const Json& spec, const char* key, int fallback);

@@ -33,9 +33,9 @@ std::shared_ptr<Mesh> extractPart(const Mesh& whole, const std::string& name) {
 
 bool registerMeshGenerator(const std::string& name, MeshMaker make) {
     AssetLibrary::registerGenerator(
-        "mesh", name, [make](const nlohmann::json& spec) -> std::shared_ptr<Asset> {
+        "mesh", name, [make](const nlohmann::ordered_json& spec) -> std::shared_ptr<Asset> {
             if (spec.is_object() && spec.contains("part")) {
-                nlohmann::json wholeSpec = spec;
+                nlohmann::ordered_json wholeSpec = spec;
                 wholeSpec.erase("part");
                 auto whole = std::dynamic_pointer_cast<Mesh>(AssetLibrary::get("mesh", wholeSpec));
                 if (!spec["part"].is_string()) {

@@ -13,7 +13,7 @@
 
 namespace hunt::gen {
 
-using MeshMaker = std::function<void(Mesh& mesh, const nlohmann::json& spec)>;
+using MeshMaker = std::function<void(Mesh& mesh, const nlohmann::ordered_json& spec)>;
 
 /// Registers `make` as the mesh generator `name`; bounds and the "part" parameter are handled
 /// here. Returns true, for use in a static initialiser.

@@ -10,7 +10,7 @@ namespace hunt {
 
 namespace {
 
-Color readColor(const nlohmann::json& v, const char* what) {
+Color readColor(const nlohmann::ordered_json& v, const char* what) {
     if (!v.is_array() || (v.size() != 3 && v.size() != 4))
         throw std::runtime_error(std::string("material: '") + what + "' must be [r, g, b] or [r, g, b, a]");
     Color c(1.0f);
@@ -50,7 +50,7 @@ void applySkyPreset(Material& m, const std::string& preset) {
     }
 }
 
-std::shared_ptr<Asset> makeMaterial(const nlohmann::json& spec) { return Material::fromSpec(spec); }
+std::shared_ptr<Asset> makeMaterial(const nlohmann::ordered_json& spec) { return Material::fromSpec(spec); }
 
 const bool kRegistered = [] {
     for (const char* name : {"standard", "unlit", "transparent", "cutout", "water", "sky", "particle"})
@@ -67,7 +67,7 @@ uint64_t Material::nextId() {
 
 Material::Material(std::string shader) : m_shader(std::move(shader)), m_queue(defaultQueue(m_shader)) {}
 
-std::shared_ptr<Material> Material::fromSpec(const nlohmann::json& spec) {
+std::shared_ptr<Material> Material::fromSpec(const nlohmann::ordered_json& spec) {
     std::string shader = "standard";
     if (spec.is_string())
         shader = spec.get<std::string>();

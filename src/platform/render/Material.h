@@ -41,7 +41,7 @@ public:
     explicit Material(std::string shader);
 
     /// A material from a spec as above. Throws std::runtime_error for a bad spec.
-    static std::shared_ptr<Material> fromSpec(const nlohmann::json& spec);
+    static std::shared_ptr<Material> fromSpec(const nlohmann::ordered_json& spec);
     /// A copy with its own properties and keywords (textures are shared), not in the asset cache.
     std::shared_ptr<Material> clone() const;
 

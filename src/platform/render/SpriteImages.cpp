@@ -88,7 +88,7 @@ private:
     std::vector<Color> m_px;
 };
 
-Color specColor(const nlohmann::json& spec, const char* key, Color fallback) {
+Color specColor(const nlohmann::ordered_json& spec, const char* key, Color fallback) {
     if (!spec.is_object() || !spec.contains(key)) return fallback;
     const auto& v = spec[key];
     if (!v.is_array() || v.size() < 3)
@@ -97,7 +97,7 @@ Color specColor(const nlohmann::json& spec, const char* key, Color fallback) {
                  v.size() > 3 ? v[3].get<float>() : 1.0f);
 }
 
-float specNumber(const nlohmann::json& spec, const char* key, float fallback) {
+float specNumber(const nlohmann::ordered_json& spec, const char* key, float fallback) {
     if (!spec.is_object() || !spec.contains(key)) return fallback;
     if (!spec[key].is_number()) throw std::runtime_error(std::string("sprite: '") + key + "' takes a number");
     return spec[key].get<float>();
@@ -106,7 +106,7 @@ float specNumber(const nlohmann::json& spec, const char* key, float fallback) {
 struct SpriteSize {
     int w, h;
 };
-SpriteSize specSize(const nlohmann::json& spec, int w, int h) {
+SpriteSize specSize(const nlohmann::ordered_json& spec, int w, int h) {
     int sw = int(specNumber(spec, "width", float(w)));
     int sh = int(specNumber(spec, "height", float(h)));
     if (sw < 1 || sh < 1 || sw > 4096 || sh > 4096)
@@ -124,7 +124,7 @@ std::shared_ptr<Asset> finish(const Canvas& c, float border = 0.0f) {
 
 // ---- Shapes -------------------------------------------------------------------------------------
 
-std::shared_ptr<Asset> makeWhite(const nlohmann::json& spec) {
+std::shared_ptr<Asset> makeWhite(const nlohmann::ordered_json& spec) {
     auto [w, h] = specSize(spec, 4, 4);
     Canvas c(w, h);
     Color col = specColor(spec, "color", Color(1.0f));
@@ -132,7 +132,7 @@ std::shared_ptr<Asset> makeWhite(const nlohmann::json& spec) {
     return finish(c);
 }
 
-std::shared_ptr<Asset> makeRoundRect(const nlohmann::json& spec, bool button) {
+std::shared_ptr<Asset> makeRoundRect(const nlohmann::ordered_json& spec, bool button) {
     auto [w, h] = specSize(spec, button ? 192 : 128, button ? 72 : 128);
     float r = std::min(specNumber(spec, "radius", button ? 14.0f : 16.0f), std::min(w, h) * 0.5f);
     float borderWidth = specNumber(spec, "border", button ? 2.0f : 0.0f);
@@ -152,7 +152,7 @@ std::shared_ptr<Asset> makeRoundRect(const nlohmann::json& spec, bool button) {
     return finish(c, r + borderWidth + 1.0f);
 }
 
-std::shared_ptr<Asset> makeCircle(const nlohmann::json& spec) {
+std::shared_ptr<Asset> makeCircle(const nlohmann::ordered_json& spec) {
     auto [w, h] = specSize(spec, 64, 64);
     Color col = specColor(spec, "color", Color(1.0f));
     Vec2 centre(float(w) * 0.5f, float(h) * 0.5f);
@@ -162,7 +162,7 @@ std::shared_ptr<Asset> makeCircle(const nlohmann::json& spec) {
     return finish(c);
 }
 
-std::shared_ptr<Asset> makeCoin(const nlohmann::json& spec) {
+std::shared_ptr<Asset> makeCoin(const nlohmann::ordered_json& spec) {
     auto [w, h] = specSize(spec, 64, 64);
     Vec2 centre(float(w) * 0.5f, float(h) * 0.5f);
     float r = std::min(w, h) * 0.5f - 0.5f;
@@ -177,7 +177,7 @@ std::shared_ptr<Asset> makeCoin(const nlohmann::json& spec) {
     return finish(c);
 }
 
-std::shared_ptr<Asset> makeCrosshair(const nlohmann::json& spec) {
+std::shared_ptr<Asset> makeCrosshair(const nlohmann::ordered_json& spec) {
     auto [w, h] = specSize(spec, 64, 64);
     Color col = specColor(spec, "color", Color(1.0f));
     Vec2 centre(float(w) * 0.5f, float(h) * 0.5f);
@@ -200,7 +200,7 @@ std::shared_ptr<Asset> makeCrosshair(const nlohmann::json& spec) {
     return finish(c);
 }
 
-std::shared_ptr<Asset> makeScopeMask(const nlohmann::json& spec) {
+std::shared_ptr<Asset> makeScopeMask(const nlohmann::ordered_json& spec) {
     auto [w, h] = specSize(spec, 1024, 1024);
     Vec2 centre(float(w) * 0.5f, float(h) * 0.5f);
     float r = std::min(w, h) * 0.48f;
@@ -230,7 +230,7 @@ std::shared_ptr<Asset> makeScopeMask(const nlohmann::json& spec) {
 
 using IconShape = std::function<float(Vec2)>;
 
-std::shared_ptr<Asset> makeIcon(const nlohmann::json& spec, const IconShape& shape) {
+std::shared_ptr<Asset> makeIcon(const nlohmann::ordered_json& spec, const IconShape& shape) {
     auto [w, h] = specSize(spec, 96, 96);
     Color col = specColor(spec, "color", Color(1.0f));
     float s = std::min(w, h) * 0.5f;
@@ -326,7 +326,7 @@ IconShape iconShape(const std::string& name) {
     return nullptr;
 }
 
-std::shared_ptr<Asset> makeTextureSprite(const nlohmann::json& spec) {
+std::shared_ptr<Asset> makeTextureSprite(const nlohmann::ordered_json& spec) {
     if (!spec.is_object() || !spec.contains("texture"))
         throw std::runtime_error(
             "sprite: \"texture\" needs a texture spec ({\"sprite\": \"texture\", \"texture\": ...})");
@@ -340,9 +340,9 @@ std::shared_ptr<Asset> makeTextureSprite(const nlohmann::json& spec) {
 const bool kRegistered = [] {
     AssetLibrary::registerGenerator("sprite", "white", makeWhite);
     AssetLibrary::registerGenerator("sprite", "panel",
-                                    [](const nlohmann::json& s) { return makeRoundRect(s, false); });
+                                    [](const nlohmann::ordered_json& s) { return makeRoundRect(s, false); });
     AssetLibrary::registerGenerator("sprite", "button",
-                                    [](const nlohmann::json& s) { return makeRoundRect(s, true); });
+                                    [](const nlohmann::ordered_json& s) { return makeRoundRect(s, true); });
     AssetLibrary::registerGenerator("sprite", "circle", makeCircle);
     AssetLibrary::registerGenerator("sprite", "coin", makeCoin);
     AssetLibrary::registerGenerator("sprite", "crosshair", makeCrosshair);
@@ -353,7 +353,7 @@ const bool kRegistered = [] {
           "icon_sound_on", "icon_sound_off", "icon_back", "icon_lock", "icon_star"}) {
         std::string name = icon;
         AssetLibrary::registerGenerator(
-            "sprite", name, [name](const nlohmann::json& s) { return makeIcon(s, iconShape(name)); });
+            "sprite", name, [name](const nlohmann::ordered_json& s) { return makeIcon(s, iconShape(name)); });
     }
     return true;
 }();

@@ -11,25 +11,25 @@ namespace {
 
 uint8_t toByte(float v) { return uint8_t(std::lround(clamp01(v) * 255.0f)); }
 
-int readSize(const nlohmann::json& spec, const char* key, int fallback) {
+int readSize(const nlohmann::ordered_json& spec, const char* key, int fallback) {
     int v = spec.is_object() ? spec.value(key, fallback) : fallback;
     if (v < 1 || v > 4096) throw std::runtime_error(std::string("texture: '") + key + "' must be 1 to 4096");
     return v;
 }
 
-Color readColor(const nlohmann::json& v) {
+Color readColor(const nlohmann::ordered_json& v) {
     if (!v.is_array() || v.size() < 3)
         throw std::runtime_error("texture: a colour is [r, g, b] or [r, g, b, a]");
     return Color(v[0].get<float>(), v[1].get<float>(), v[2].get<float>(),
                  v.size() > 3 ? v[3].get<float>() : 1.0f);
 }
 
-std::shared_ptr<Asset> makeSolid(const nlohmann::json& spec, const Color& c) {
+std::shared_ptr<Asset> makeSolid(const nlohmann::ordered_json& spec, const Color& c) {
     int size = readSize(spec, "size", 4);
     return std::make_shared<Texture>(size, size, c);
 }
 
-std::shared_ptr<Asset> makeChecker(const nlohmann::json& spec) {
+std::shared_ptr<Asset> makeChecker(const nlohmann::ordered_json& spec) {
     int size = readSize(spec, "size", 64);
     int cells = std::max(1, spec.value("cells", 8));
     Color a(1.0f), b(0.2f, 0.2f, 0.2f, 1.0f);
@@ -50,7 +50,7 @@ float hashNoise(int x, int y, int seed) {
     return float((h ^ (h >> 16)) & 0xffffu) / 65535.0f;
 }
 
-std::shared_ptr<Asset> makeNoise(const nlohmann::json& spec) {
+std::shared_ptr<Asset> makeNoise(const nlohmann::ordered_json& spec) {
     int size = readSize(spec, "size", 64);
     int seed = spec.value("seed", 1);
     float scale = std::max(1.0f, spec.value("scale", 8.0f));
@@ -72,7 +72,7 @@ std::shared_ptr<Asset> makeNoise(const nlohmann::json& spec) {
     return t;
 }
 
-std::shared_ptr<Asset> makeGradient(const nlohmann::json& spec) {
+std::shared_ptr<Asset> makeGradient(const nlohmann::ordered_json& spec) {
     int size = readSize(spec, "size", 64);
     bool vertical = spec.value("vertical", true);
     std::vector<std::pair<float, Color>> stops;
@@ -101,7 +101,7 @@ std::shared_ptr<Asset> makeGradient(const nlohmann::json& spec) {
     return t;
 }
 
-std::vector<Vec2> readCurve(const nlohmann::json& spec, const char* key) {
+std::vector<Vec2> readCurve(const nlohmann::ordered_json& spec, const char* key) {
     std::vector<Vec2> curve;
     if (!spec.contains(key)) return {{0, 0}, {1, 1}};
     for (auto& s : spec[key]) {
@@ -113,7 +113,7 @@ std::vector<Vec2> readCurve(const nlohmann::json& spec, const char* key) {
     return curve;
 }
 
-std::shared_ptr<Asset> makeRamp(const nlohmann::json& spec) {
+std::shared_ptr<Asset> makeRamp(const nlohmann::ordered_json& spec) {
     ColorRamp ramp;
     if (spec.is_object()) {
         ramp.red = readCurve(spec, "red");
@@ -123,7 +123,7 @@ std::shared_ptr<Asset> makeRamp(const nlohmann::json& spec) {
     return ramp.bake();
 }
 
-std::shared_ptr<Asset> makeRenderTarget(const nlohmann::json& spec) {
+std::shared_ptr<Asset> makeRenderTarget(const nlohmann::ordered_json& spec) {
     auto t = std::make_shared<Texture>();
     t->makeRenderTarget(readSize(spec, "width", 256), readSize(spec, "height", 256));
     t->repeat = false;
@@ -132,9 +132,9 @@ std::shared_ptr<Asset> makeRenderTarget(const nlohmann::json& spec) {
 
 const bool kRegistered = [] {
     AssetLibrary::registerGenerator("texture", "white",
-                                    [](const nlohmann::json& s) { return makeSolid(s, Color(1)); });
-    AssetLibrary::registerGenerator("texture", "black",
-                                    [](const nlohmann::json& s) { return makeSolid(s, Color(0, 0, 0, 1)); });
+                                    [](const nlohmann::ordered_json& s) { return makeSolid(s, Color(1)); });
+    AssetLibrary::registerGenerator(
+        "texture", "black", [](const nlohmann::ordered_json& s) { return makeSolid(s, Color(0, 0, 0, 1)); });
     AssetLibrary::registerGenerator("texture", "checker", makeChecker);
     AssetLibrary::registerGenerator("texture", "noise", makeNoise);
     AssetLibrary::registerGenerator("texture", "gradient", makeGradient);

@@ -58,10 +58,10 @@ bool PrefStore::setInt(const std::string& key, std::int32_t value) {
     return !m_fileBehind;
 }
 
-nlohmann::json PrefStore::dump() {
+nlohmann::ordered_json PrefStore::dump() {
     ensureLoaded();
-    nlohmann::json out = nlohmann::json::object();
-    const nlohmann::json entries = m_doc.toJson();
+    nlohmann::ordered_json out = nlohmann::ordered_json::object();
+    const nlohmann::ordered_json entries = m_doc.toJson();
     for (const auto& [key, entry] : entries.items()) out[key] = entry["value"];
     return out;
 }

@@ -31,7 +31,7 @@ public:
     bool setInt(const std::string& key, std::int32_t value);
     bool hasKey(const std::string& key);
     /// {"key": value, ...}
-    nlohmann::json dump();
+    nlohmann::ordered_json dump();
 
     const std::filesystem::path& filePath() const { return m_path; }
 

@@ -56,33 +56,34 @@ std::optional<bool> parseBool(std::string_view text) {
 
 /// Attribute text as the JSON value it reads as, but only when printing that value gives the same
 /// text back: "12" and "true" become a number and a bool, while "007" or "1.50" stay strings.
-nlohmann::json scalar(const char* text) {
-    nlohmann::json parsed = nlohmann::json::parse(text, nullptr, false);
+nlohmann::ordered_json scalar(const char* text) {
+    nlohmann::ordered_json parsed = nlohmann::ordered_json::parse(text, nullptr, false);
     if ((parsed.is_number() || parsed.is_boolean()) && parsed.dump() == text) return parsed;
     return text;
 }
 
-nlohmann::json xmlToJson(pugi::xml_node node) {
+nlohmann::ordered_json xmlToJson(pugi::xml_node node) {
     std::map<std::string, int> childCounts;
     for (pugi::xml_node child : node.children()) {
         if (child.type() == pugi::node_element) ++childCounts[child.name()];
     }
     const bool hasAttributes = bool(node.first_attribute());
     const char* text = node.child_value();
-    if (!hasAttributes && childCounts.empty()) return *text ? scalar(text) : nlohmann::json::object();
+    if (!hasAttributes && childCounts.empty()) return *text ? scalar(text) : nlohmann::ordered_json::object();
 
-    nlohmann::json out = nlohmann::json::object();
+    nlohmann::ordered_json out = nlohmann::ordered_json::object();
     for (pugi::xml_attribute attribute : node.attributes()) out[attribute.name()] = scalar(attribute.value());
     for (pugi::xml_node child : node.children()) {
         if (child.type() != pugi::node_element) continue;
-        nlohmann::json value = xmlToJson(child);
-        nlohmann::json& slot = out[child.name()];
+        nlohmann::ordered_json value = xmlToJson(child);
+        nlohmann::ordered_json& slot = out[child.name()];
         // Repeated elements become a list; so does a name an attribute already took.
         if (slot.is_null() && childCounts[child.name()] == 1) {
             slot = std::move(value);
         } else {
             if (!slot.is_array()) {
-                slot = slot.is_null() ? nlohmann::json::array() : nlohmann::json::array({slot});
+                slot =
+                    slot.is_null() ? nlohmann::ordered_json::array() : nlohmann::ordered_json::array({slot});
             }
             slot.push_back(std::move(value));
         }
@@ -285,13 +286,13 @@ std::optional<std::vector<pugi::xml_node>> SaveDocument::getArray(const std::str
     return values;
 }
 
-nlohmann::json SaveDocument::toJson() const {
-    nlohmann::json out = nlohmann::json::object();
+nlohmann::ordered_json SaveDocument::toJson() const {
+    nlohmann::ordered_json out = nlohmann::ordered_json::object();
     for (pugi::xml_node node : root().children()) {
         if (node.type() != pugi::node_element) continue;
         const std::string key = node.attribute("key").value();
         const std::string kind = node.name();
-        nlohmann::json item = {{"type", kind}};
+        nlohmann::ordered_json item = {{"type", kind}};
         if (kind == kInt) {
             item["value"] = getInt(key).value_or(0);
         } else if (kind == kBool) {
@@ -303,7 +304,7 @@ nlohmann::json SaveDocument::toJson() const {
             item["value"] = xmlToJson(node.child(kValue));
         } else if (kind == kArray) {
             item["recordType"] = node.attribute("type").value();
-            item["value"] = nlohmann::json::array();
+            item["value"] = nlohmann::ordered_json::array();
             for (pugi::xml_node value : node.children(kValue)) item["value"].push_back(xmlToJson(value));
         }
         out[key] = std::move(item);

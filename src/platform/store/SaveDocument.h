@@ -63,7 +63,7 @@ public:
 
     /// Every key with its type and value: {"key": {"type": "int", "value": 3}, ...}; records and
     /// arrays also carry "recordType", their values turned into JSON objects.
-    nlohmann::json toJson() const;
+    nlohmann::ordered_json toJson() const;
 
 private:
     pugi::xml_node root() const { return m_doc.document_element(); }

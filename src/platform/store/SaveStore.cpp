@@ -223,8 +223,8 @@ bool SaveStore::batch(const std::function<void()>& writes) {
     return result;
 }
 
-nlohmann::json SaveStore::dump() {
-    return ready("dump", nullptr) ? m_doc.toJson() : nlohmann::json::object();
+nlohmann::ordered_json SaveStore::dump() {
+    return ready("dump", nullptr) ? m_doc.toJson() : nlohmann::ordered_json::object();
 }
 
 const RecordCodec* SaveStore::codecFor(std::type_index type, std::string_view operation) {

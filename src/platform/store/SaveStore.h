@@ -112,7 +112,7 @@ public:
     /// Every key with its type and value, for the headless runner: {"coins": {"type": "int",
     /// "value": 5}, "rifle": {"type": "record", "recordType": "Rifle", "value": {...}}, ...}. Strings
     /// are as saved, so print with an error handler if they may not be UTF-8.
-    nlohmann::json dump();
+    nlohmann::ordered_json dump();
 
     const std::filesystem::path& filePath() const { return m_path; }
 

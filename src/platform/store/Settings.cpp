@@ -15,7 +15,7 @@ namespace {
 constexpr const char* kTag = "SETTINGS";
 constexpr std::size_t kMaxFileBytes = 1u << 20;
 
-void flatten(const nlohmann::json& object, const std::string& prefix, nlohmann::json& out) {
+void flatten(const nlohmann::ordered_json& object, const std::string& prefix, nlohmann::ordered_json& out) {
     for (const auto& [name, value] : object.items()) {
         const std::string key = prefix.empty() ? name : prefix + "." + name;
         if (value.is_object() && !value.empty()) {
@@ -26,20 +26,20 @@ void flatten(const nlohmann::json& object, const std::string& prefix, nlohmann::
     }
 }
 
-const char* kindName(const nlohmann::json& value) {
+const char* kindName(const nlohmann::ordered_json& value) {
     switch (value.type()) {
-        case nlohmann::json::value_t::number_integer:
-        case nlohmann::json::value_t::number_unsigned:
+        case nlohmann::ordered_json::value_t::number_integer:
+        case nlohmann::ordered_json::value_t::number_unsigned:
             return "an integer";
-        case nlohmann::json::value_t::number_float:
+        case nlohmann::ordered_json::value_t::number_float:
             return "a number";
-        case nlohmann::json::value_t::string:
+        case nlohmann::ordered_json::value_t::string:
             return "a string";
-        case nlohmann::json::value_t::boolean:
+        case nlohmann::ordered_json::value_t::boolean:
             return "true or false";
-        case nlohmann::json::value_t::array:
+        case nlohmann::ordered_json::value_t::array:
             return "a list";
-        case nlohmann::json::value_t::object:
+        case nlohmann::ordered_json::value_t::object:
             return "an object";
         default:
             return "null";
@@ -48,15 +48,17 @@ const char* kindName(const nlohmann::json& value) {
 
 /// Whether a layer's value may replace the default's: same kind, except that any number will do
 /// where the default is a float.
-bool fits(const nlohmann::json& fallback, const nlohmann::json& value) {
+bool fits(const nlohmann::ordered_json& fallback, const nlohmann::ordered_json& value) {
     if (fallback.is_null()) return true;
     if (fallback.is_number_float()) return value.is_number();
     if (fallback.is_number_integer()) return value.is_number_integer();
     return fallback.type() == value.type();
 }
 
-/// Parses with comments allowed; throws nlohmann::json::parse_error.
-nlohmann::json parseText(const std::string& text) { return nlohmann::json::parse(text, nullptr, true, true); }
+/// Parses with comments allowed; throws nlohmann::ordered_json::parse_error.
+nlohmann::ordered_json parseText(const std::string& text) {
+    return nlohmann::ordered_json::parse(text, nullptr, true, true);
+}
 
 std::runtime_error settingsError(const std::string& where, const std::string& what) {
     return std::runtime_error(std::string(kTag) + ": " + where + ": " + what);
@@ -64,7 +66,7 @@ std::runtime_error settingsError(const std::string& where, const std::string& wh
 
 }  // namespace
 
-Settings::Settings(nlohmann::json defaults) : m_defaults(nlohmann::json::object()) {
+Settings::Settings(nlohmann::ordered_json defaults) : m_defaults(nlohmann::ordered_json::object()) {
     assert(defaults.is_object() && "Settings defaults must be a JSON object of dotted names");
     if (defaults.is_object()) flatten(defaults, "", m_defaults);
     m_values = m_defaults;
@@ -76,10 +78,10 @@ Settings Settings::load(const std::filesystem::path& defaultsPath,
     const FileBytes file = readFileBytes(defaultsPath, kMaxFileBytes);
     if (file.status == FileBytes::Status::Missing) throw settingsError(defaultsPath.string(), "no such file");
     if (file.status == FileBytes::Status::Failed) throw settingsError(defaultsPath.string(), file.error);
-    nlohmann::json defaults;
+    nlohmann::ordered_json defaults;
     try {
         defaults = parseText(file.bytes);
-    } catch (const nlohmann::json::parse_error& e) {
+    } catch (const nlohmann::ordered_json::parse_error& e) {
         throw settingsError(defaultsPath.string(), e.what());
     }
     if (!defaults.is_object()) {
@@ -100,10 +102,10 @@ bool Settings::applyUserFile(const std::filesystem::path& path) {
         log::warn(kTag, where + ": " + file.error + "; ignored");
         return false;
     }
-    nlohmann::json user;
+    nlohmann::ordered_json user;
     try {
         user = parseText(file.bytes);
-    } catch (const nlohmann::json::parse_error& e) {
+    } catch (const nlohmann::ordered_json::parse_error& e) {
         log::warn(kTag, where + ": " + e.what() + "; ignored");
         return false;
     }
@@ -112,7 +114,7 @@ bool Settings::applyUserFile(const std::filesystem::path& path) {
                   where + ": expected a JSON object of settings, found " + kindName(user) + "; ignored");
         return false;
     }
-    nlohmann::json flat = nlohmann::json::object();
+    nlohmann::ordered_json flat = nlohmann::ordered_json::object();
     flatten(user, "", flat);
     for (auto& [key, value] : flat.items()) applyLayered(key, std::move(value), where);
     return true;
@@ -125,7 +127,7 @@ void Settings::applyOverride(std::string_view assignment) {
     }
     const std::string key(assignment.substr(0, equals));
     const std::string text(assignment.substr(equals + 1));
-    nlohmann::json value = nlohmann::json::parse(text, nullptr, false);
+    nlohmann::ordered_json value = nlohmann::ordered_json::parse(text, nullptr, false);
     if (value.is_discarded()) value = text;
     // Where a string is expected, what was typed is the string, digits or not; unless it was typed
     // as a quoted JSON string.
@@ -134,7 +136,7 @@ void Settings::applyOverride(std::string_view assignment) {
     applyLayered(key, std::move(value), "--set " + key);
 }
 
-void Settings::applyLayered(const std::string& key, nlohmann::json value, const std::string& source) {
+void Settings::applyLayered(const std::string& key, nlohmann::ordered_json value, const std::string& source) {
     auto fallback = m_defaults.find(key);
     if (fallback == m_defaults.end()) {
         log::warn(kTag, source + ": '" + key + "' is not a known setting (kept, in case something reads it)");
@@ -146,13 +148,13 @@ void Settings::applyLayered(const std::string& key, nlohmann::json value, const 
     m_values[key] = std::move(value);
 }
 
-void Settings::set(const std::string& key, nlohmann::json value) { m_values[key] = std::move(value); }
+void Settings::set(const std::string& key, nlohmann::ordered_json value) { m_values[key] = std::move(value); }
 
 bool Settings::has(const std::string& key) const { return m_values.contains(key); }
 
-nlohmann::json Settings::get(const std::string& key) const {
+nlohmann::ordered_json Settings::get(const std::string& key) const {
     auto found = m_values.find(key);
-    return found == m_values.end() ? nlohmann::json() : *found;
+    return found == m_values.end() ? nlohmann::ordered_json() : *found;
 }
 
 std::string Settings::getString(const std::string& key, std::string fallback) const {

@@ -23,7 +23,7 @@ namespace hunt {
 class Settings {
 public:
     /// `defaults` is a JSON object; its values also fix each setting's type.
-    explicit Settings(nlohmann::json defaults = nlohmann::json::object());
+    explicit Settings(nlohmann::ordered_json defaults = nlohmann::ordered_json::object());
 
     /// Reads the defaults (comments allowed), layers the user file over them when it exists, then the
     /// `key=value` overrides. Throws std::runtime_error("SETTINGS: <path>: <what>") when the defaults
@@ -39,10 +39,10 @@ public:
     void applyOverride(std::string_view assignment);
 
     /// Sets a value from code, unchecked.
-    void set(const std::string& key, nlohmann::json value);
+    void set(const std::string& key, nlohmann::ordered_json value);
     bool has(const std::string& key) const;
     /// The value, or null when absent.
-    nlohmann::json get(const std::string& key) const;
+    nlohmann::ordered_json get(const std::string& key) const;
 
     // Typed reads: the fallback when the key is absent, or (logged) when it holds another type.
     std::string getString(const std::string& key, std::string fallback = {}) const;
@@ -51,14 +51,14 @@ public:
     bool getBool(const std::string& key, bool fallback = false) const;
 
     /// Every setting as one flat object.
-    const nlohmann::json& values() const { return m_values; }
+    const nlohmann::ordered_json& values() const { return m_values; }
 
 private:
     /// Applies one value from a layer, refusing a change of type. `source` names the layer in logs.
-    void applyLayered(const std::string& key, nlohmann::json value, const std::string& source);
+    void applyLayered(const std::string& key, nlohmann::ordered_json value, const std::string& source);
 
-    nlohmann::json m_defaults;
-    nlohmann::json m_values;
+    nlohmann::ordered_json m_defaults;
+    nlohmann::ordered_json m_values;
 };
 
 }  // namespace hunt

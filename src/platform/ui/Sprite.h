@@ -25,7 +25,7 @@ public:
     void setPixelSize(Vec2 size) { m_pixelSize = size; }
 
     /// A sprite made straight from its parameters (tests, code that draws without content).
-    static std::shared_ptr<Sprite> make(const nlohmann::json& parameters);
+    static std::shared_ptr<Sprite> make(const nlohmann::ordered_json& parameters);
 
 private:
     Vec2 m_pixelSize{0.0f};

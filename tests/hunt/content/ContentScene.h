@@ -23,21 +23,23 @@ namespace hunt::testing {
 inline const char* const kLanguages[] = {"english", "japanese",   "german", "french",
                                          "russian", "portuguese", "spanish"};
 
-inline nlohmann::json contentJson(const std::string& relative) {
+inline nlohmann::ordered_json contentJson(const std::string& relative) {
     return content::readJsonFile(content::contentPath(relative));
 }
 
 /// The "Missions" entry of the forest.
-inline nlohmann::json missionEntry() { return contentJson("missions/hunt_forest_missions.json"); }
-inline nlohmann::json missionLevels(const nlohmann::json& entry) { return entry["components"][0]["levels"]; }
+inline nlohmann::ordered_json missionEntry() { return contentJson("missions/hunt_forest_missions.json"); }
+inline nlohmann::ordered_json missionLevels(const nlohmann::ordered_json& entry) {
+    return entry["components"][0]["levels"];
+}
 
 /// Start marker i sits and turns differently from every other, so a wrong marker shows.
-inline nlohmann::json markerPosition(int i) { return {4.0 * i, 0.5 * i, -3.0 * i}; }
-inline nlohmann::json markerRotation(int i) { return {0.0, 25.0 * i, 0.0}; }
+inline nlohmann::ordered_json markerPosition(int i) { return {4.0 * i, 0.5 * i, -3.0 * i}; }
+inline nlohmann::ordered_json markerRotation(int i) { return {0.0, 25.0 * i, 0.0}; }
 
 inline std::string contentHuntScene() {
-    const nlohmann::json missions = missionEntry();
-    nlohmann::json objects = nlohmann::json::array();
+    const nlohmann::ordered_json missions = missionEntry();
+    nlohmann::ordered_json objects = nlohmann::ordered_json::array();
     std::set<std::string> markers, animals;
     for (const auto& level : missionLevels(missions)) {
         markers.insert(level["playerpos"].get<std::string>());
@@ -52,12 +54,13 @@ inline std::string contentHuntScene() {
         objects.push_back({{"name", a}, {"components", {{{"type", "animalHealth"}}}}});
     // The Player comes first: the mission table looks for it by its tag when it wakes, and objects
     // later in the file are not yet shown then.
-    const nlohmann::json player = {{"template", "hunt_player"},
-                                   {"name", "Player"},
-                                   {"components", {{{"type", "gameHandler"}, {"levelcont", "Missions"}}}}};
+    const nlohmann::ordered_json player = {
+        {"template", "hunt_player"},
+        {"name", "Player"},
+        {"components", {{{"type", "gameHandler"}, {"levelcont", "Missions"}}}}};
     objects.insert(objects.begin(), player);
     objects.push_back(missions);
-    return nlohmann::json{{"objects", objects}}.dump();
+    return nlohmann::ordered_json{{"objects", objects}}.dump();
 }
 
 class HuntContentTest : public ::testing::Test {

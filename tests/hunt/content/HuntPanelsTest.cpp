@@ -75,7 +75,7 @@ TEST(HuntMissionTable, NumbersMissionsFromOneWithoutGapsOrRepeatsTimedAndUntimed
 }
 
 TEST_F(HuntContentTest, EachMissionShowsItsTargetsBriefingStartAndCountdown) {
-    const nlohmann::json levels = missionLevels(missionEntry());
+    const nlohmann::ordered_json levels = missionLevels(missionEntry());
     for (const auto& level : levels) {
         const int number = level["levelnumber"].get<int>();
         SCOPED_TRACE("mission " + std::to_string(number));
@@ -113,7 +113,8 @@ TEST_F(HuntContentTest, EachMissionShowsItsTargetsBriefingStartAndCountdown) {
 }
 
 TEST_F(HuntContentTest, CompletionWritesEachLineIntoItsOwnLabelInTheSavedLanguage) {
-    const nlohmann::json handlerEntry = contentJson("prefabs/hunt_player.json")["object"]["components"][0];
+    const nlohmann::ordered_json handlerEntry =
+        contentJson("prefabs/hunt_player.json")["object"]["components"][0];
     auto caption = [&](const char* field) { return handlerEntry[field]["french"].get<std::string>(); };
     start(1, "french");  // 100 coins, par time 180 s
     gameHandler& h = handler();
@@ -139,7 +140,8 @@ TEST_F(HuntContentTest, CompletionWritesEachLineIntoItsOwnLabelInTheSavedLanguag
 }
 
 TEST_F(HuntContentTest, RunningOutOfTimeShowsTheGameOverPanelWithTheTimeoverSentence) {
-    const nlohmann::json handlerEntry = contentJson("prefabs/hunt_player.json")["object"]["components"][0];
+    const nlohmann::ordered_json handlerEntry =
+        contentJson("prefabs/hunt_player.json")["object"]["components"][0];
     start(2, "russian");
     ASSERT_TRUE(hud("Timer").activeSelf());
     handler().remainingtime = 0.5f;

@@ -23,8 +23,8 @@ bool isLanguage(const std::string& key) {
 }
 
 /// Calls `visit` with every object of `v` that has a language key, and its place in the file.
-void forEachRecord(const nlohmann::json& v, const std::string& where,
-                   const std::function<void(const nlohmann::json&, const std::string&)>& visit) {
+void forEachRecord(const nlohmann::ordered_json& v, const std::string& where,
+                   const std::function<void(const nlohmann::ordered_json&, const std::string&)>& visit) {
     if (v.is_object()) {
         for (auto& [key, value] : v.items())
             if (isLanguage(key)) return visit(v, where);
@@ -38,24 +38,26 @@ TEST(HuntSentences, EveryRecordHasAllSevenLanguagesAndNothingElse) {
     for (const char* file : kFiles) {
         SCOPED_TRACE(file);
         int records = 0;
-        forEachRecord(contentJson(file), "", [&](const nlohmann::json& record, const std::string& where) {
-            ++records;
-            for (const char* language : kLanguages) {
-                ASSERT_TRUE(record.contains(language)) << where << " lacks " << language;
-                ASSERT_TRUE(record[language].is_string()) << where << "/" << language;
-                const std::string s = record[language].get<std::string>();
-                EXPECT_NE(s.find_first_not_of(' '), std::string::npos)
-                    << where << "/" << language << " is blank";
-            }
-            EXPECT_EQ(record.size(), std::size(kLanguages))
-                << where << " has a key that is no language: " << record.dump();
-        });
+        forEachRecord(contentJson(file), "",
+                      [&](const nlohmann::ordered_json& record, const std::string& where) {
+                          ++records;
+                          for (const char* language : kLanguages) {
+                              ASSERT_TRUE(record.contains(language)) << where << " lacks " << language;
+                              ASSERT_TRUE(record[language].is_string()) << where << "/" << language;
+                              const std::string s = record[language].get<std::string>();
+                              EXPECT_NE(s.find_first_not_of(' '), std::string::npos)
+                                  << where << "/" << language << " is blank";
+                          }
+                          EXPECT_EQ(record.size(), std::size(kLanguages))
+                              << where << " has a key that is no language: " << record.dump();
+                      });
         EXPECT_GT(records, 0);
     }
 }
 
 TEST(HuntSentences, RewardCaptionsEndWhereTheNumberCanFollow) {
-    const nlohmann::json handlerEntry = contentJson("prefabs/hunt_player.json")["object"]["components"][0];
+    const nlohmann::ordered_json handlerEntry =
+        contentJson("prefabs/hunt_player.json")["object"]["components"][0];
     ASSERT_EQ(handlerEntry["type"], "gameHandler");
     for (const char* field : {"deff", "onekill", "hdshot", "extim"})
         for (const char* language : kLanguages) {
@@ -96,7 +98,7 @@ std::vector<std::string> overflowing(render::Font& font, const Scene& scene) {
 TEST_F(HuntContentTest, EveryTextFitsItsLabelInEveryLanguage) {
     std::unique_ptr<render::Font> font = render::Font::openDefault();
     if (!font || !font->valid()) GTEST_SKIP() << "the game's font is not installed";
-    const nlohmann::json levels = missionLevels(missionEntry());
+    const nlohmann::ordered_json levels = missionLevels(missionEntry());
     for (const char* language : kLanguages)
         for (const auto& level : levels) {
             const int number = level["levelnumber"].get<int>();

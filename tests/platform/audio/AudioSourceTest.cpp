@@ -15,7 +15,7 @@
 namespace hunt::test {
 namespace {
 
-using nlohmann::json;
+using json = nlohmann::ordered_json;
 
 std::shared_ptr<AudioClip> clip(const json& spec) {
     return std::dynamic_pointer_cast<AudioClip>(AssetLibrary::get("clip", spec));

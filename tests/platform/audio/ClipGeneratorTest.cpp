@@ -16,7 +16,7 @@ namespace hunt::test {
 namespace {
 
 using audio::makeClip;
-using nlohmann::json;
+using json = nlohmann::ordered_json;
 
 struct Sound {
     const char* generator;

@@ -12,7 +12,7 @@ namespace {
 float hills(float x, float z) { return 1.5f * std::sin(x / 9.0f) * std::cos(z / 11.0f); }
 
 const bool registered = [] {
-    AssetLibrary::registerGenerator("heightmap", "nav_hills", [](const nlohmann::json&) {
+    AssetLibrary::registerGenerator("heightmap", "nav_hills", [](const nlohmann::ordered_json&) {
         auto h = std::make_shared<Heightmap>();
         h->size = 60.0f;
         h->resolution = 61;

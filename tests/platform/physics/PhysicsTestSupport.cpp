@@ -15,7 +15,7 @@ HUNT_REGISTER_COMPONENT(CollisionProbe) {}
 namespace hunt::testing {
 
 namespace {
-std::shared_ptr<Asset> makeHeightmap(const nlohmann::json& params, bool hills) {
+std::shared_ptr<Asset> makeHeightmap(const nlohmann::ordered_json& params, bool hills) {
     auto h = std::make_shared<Heightmap>();
     h->size = params.value("size", 100.0f);
     h->resolution = params.value("resolution", 65);
@@ -31,7 +31,7 @@ std::shared_ptr<Asset> makeHeightmap(const nlohmann::json& params, bool hills) {
     return h;
 }
 
-std::shared_ptr<Asset> makeSquare(const nlohmann::json& params) {
+std::shared_ptr<Asset> makeSquare(const nlohmann::ordered_json& params) {
     auto m = std::make_shared<Mesh>();
     float s = params.value("size", 4.0f) * 0.5f;
     m->addQuad({-s, 0, -s}, {-s, 0, s}, {s, 0, s}, {s, 0, -s}, Color(1.0f));

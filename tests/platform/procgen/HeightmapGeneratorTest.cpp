@@ -12,7 +12,7 @@
 namespace hunt {
 namespace {
 
-using Json = nlohmann::json;
+using Json = nlohmann::ordered_json;
 
 std::shared_ptr<Heightmap> makeMap(const Json& spec) {
     return std::dynamic_pointer_cast<Heightmap>(AssetLibrary::get("heightmap", spec));

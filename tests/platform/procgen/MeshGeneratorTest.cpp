@@ -14,7 +14,7 @@
 namespace hunt {
 namespace {
 
-using Json = nlohmann::json;
+using Json = nlohmann::ordered_json;
 
 std::shared_ptr<Mesh> makeMesh(const Json& spec) {
     return std::dynamic_pointer_cast<Mesh>(AssetLibrary::get("mesh", spec));

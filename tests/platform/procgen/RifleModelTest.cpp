@@ -9,7 +9,7 @@
 namespace hunt {
 namespace {
 
-using Json = nlohmann::json;
+using Json = nlohmann::ordered_json;
 
 std::shared_ptr<Mesh> rifle(int model) {
     return std::dynamic_pointer_cast<Mesh>(

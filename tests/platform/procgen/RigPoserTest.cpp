@@ -15,7 +15,7 @@
 namespace hunt {
 namespace {
 
-using Json = nlohmann::json;
+using Json = nlohmann::ordered_json;
 
 const char* kController = R"({
     "parameters": [{"name": "Death", "type": "trigger"}],

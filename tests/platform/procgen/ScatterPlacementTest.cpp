@@ -12,7 +12,7 @@
 namespace hunt {
 namespace {
 
-using Json = nlohmann::json;
+using Json = nlohmann::ordered_json;
 
 class ForestScatterRules : public ::testing::Test {
 protected:

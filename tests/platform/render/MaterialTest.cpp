@@ -12,7 +12,7 @@
 namespace hunt::testing {
 namespace {
 
-std::shared_ptr<Material> material(const nlohmann::json& spec) {
+std::shared_ptr<Material> material(const nlohmann::ordered_json& spec) {
     return std::dynamic_pointer_cast<Material>(AssetLibrary::get("material", spec));
 }
 
@@ -36,7 +36,7 @@ TEST(Material, SpecSetsColourEmissionQueueAndTexture) {
 }
 
 TEST(Material, BadSpecsNameWhatIsWrong) {
-    const nlohmann::json bad[] = {
+    const nlohmann::ordered_json bad[] = {
         {{"material", "standard"}, {"colour", {1, 1, 1}}}, {{"material", "standard"}, {"color", {1, 1}}},
         {{"material", "standard"}, {"queue", "late"}},     {{"material", "sky"}, {"preset", "stormy"}},
         {{"material", "standard"}, {"blend", "multiply"}},

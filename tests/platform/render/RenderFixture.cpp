@@ -108,8 +108,8 @@ SceneObject& RenderTest::addCamera(const Vec3& position, const std::string& tag)
     return o;
 }
 
-SceneObject& RenderTest::addBox(const Vec3& position, const Vec3& size, const nlohmann::json& materialSpec,
-                                const std::string& name) {
+SceneObject& RenderTest::addBox(const Vec3& position, const Vec3& size,
+                                const nlohmann::ordered_json& materialSpec, const std::string& name) {
     SceneObject& o = m_engine->scene().createObject(name);
     o.transform().setPosition(position);
     auto& r = o.addComponent<MeshRenderer>();

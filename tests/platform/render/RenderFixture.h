@@ -55,7 +55,7 @@ protected:
     /// A camera object at `position` looking along +Z, tagged MainCamera unless told otherwise.
     SceneObject& addCamera(const Vec3& position, const std::string& tag = "MainCamera");
     /// An object with a box mesh and a material from `spec`.
-    SceneObject& addBox(const Vec3& position, const Vec3& size, const nlohmann::json& materialSpec,
+    SceneObject& addBox(const Vec3& position, const Vec3& size, const nlohmann::ordered_json& materialSpec,
                         const std::string& name = "Box");
 
 private:

@@ -40,7 +40,7 @@ TEST_F(RenderTest, FogTurnsADistantObjectTowardsTheFogColour) {
 
 TEST_F(RenderTest, EmissionOnOneInstanceLightsOnlyThatRenderer) {
     addCamera({0, 0, -10}).getComponent<Camera>()->backgroundColor = Color(0, 0, 0, 1);
-    nlohmann::json dark = {
+    nlohmann::ordered_json dark = {
         {"material", "standard"}, {"color", {0.1, 0.1, 0.1, 1}}, {"emission", {1, 0.8, 0.2}}};
     SceneObject& left = addBox({-3, 0, 0}, {2, 2, 2}, dark, "Left");
     SceneObject& right = addBox({3, 0, 0}, {2, 2, 2}, dark, "Right");

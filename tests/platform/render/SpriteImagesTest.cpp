@@ -13,7 +13,7 @@
 namespace hunt::testing {
 namespace {
 
-std::shared_ptr<SpriteImage> sprite(const nlohmann::json& spec) {
+std::shared_ptr<SpriteImage> sprite(const nlohmann::ordered_json& spec) {
     return std::dynamic_pointer_cast<SpriteImage>(Sprite::make(spec));
 }
 

@@ -85,7 +85,8 @@ TEST_F(RenderTest, BlobShadowDarkensTheGroundUnderIt) {
 }
 
 TEST_F(RenderTest, CameraDrawsIntoARenderTargetThatAMaterialShows) {
-    nlohmann::json target = {{"texture", "render"}, {"name", "monitor"}, {"width", 64}, {"height", 64}};
+    nlohmann::ordered_json target = {
+        {"texture", "render"}, {"name", "monitor"}, {"width", 64}, {"height", 64}};
     SceneObject& feed = addCamera({100, 0, -5}, "Untagged");
     Camera& feedCam = *feed.getComponent<Camera>();
     feedCam.depth = -1;

@@ -47,7 +47,7 @@ protected:
 TEST_F(DeviceTest, TheSettingStandsInForTheMachineWhenNonZero) {
     Device device(t.engine(), memInfo("MemTotal: 4194304 kB\n"));
     EXPECT_EQ(device.systemMemoryMB(), 4096) << "no Settings service: the machine";
-    Settings& settings = t.engine().emplaceService<Settings>(nlohmann::json{{"device.memoryMB", 0}});
+    Settings& settings = t.engine().emplaceService<Settings>(nlohmann::ordered_json{{"device.memoryMB", 0}});
     EXPECT_EQ(device.systemMemoryMB(), 4096) << "0: the machine";
     settings.set("device.memoryMB", 799);
     EXPECT_EQ(device.systemMemoryMB(), 799);

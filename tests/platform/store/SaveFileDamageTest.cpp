@@ -44,7 +44,7 @@ protected:
         auto store = openStore(password, encoding);
         EXPECT_EQ(store->loadInt("coins"), 0);
         EXPECT_FALSE(store->exists("name"));
-        EXPECT_EQ(store->dump(), nlohmann::json::object());
+        EXPECT_EQ(store->dump(), nlohmann::ordered_json::object());
         EXPECT_FALSE(fs::exists(savePath()));
 
         const std::vector<fs::path> kept = keptAside(savePath());
@@ -53,7 +53,7 @@ protected:
         EXPECT_TRUE(std::regex_match(kept[0].filename().string(),
                                      std::regex(R"(save\.dat\.unreadable-\d{8}-\d{6}(-\d+)?)")))
             << kept[0];
-        const std::vector<nlohmann::json> lines = logLines("STORE");
+        const std::vector<nlohmann::ordered_json> lines = logLines("STORE");
         ASSERT_EQ(lines.size(), 1u);
         const std::string text = lines[0]["text"];
         EXPECT_NE(text.find(savePath().string()), std::string::npos) << text;

@@ -202,7 +202,7 @@ TEST_F(SaveStoreTest, DeleteAllEmptiesTheStoreAndTheFile) {
         EXPECT_TRUE(store->deleteAll());
         EXPECT_FALSE(store->exists("coins"));
         EXPECT_FALSE(store->exists("tutorialDone"));
-        EXPECT_EQ(store->dump(), nlohmann::json::object());
+        EXPECT_EQ(store->dump(), nlohmann::ordered_json::object());
         store->saveInt("gems", 2);
     }
     auto store = openStore();
@@ -219,7 +219,7 @@ TEST_F(SaveStoreTest, DumpDescribesEveryKeyWithItsTypeAndFields) {
     store->saveString("name", "Jo <3");
     store->saveRecord("rifle", Rifle{"Ranger", 1200, 35.5f, 300, 4, 0.75f, true});
     store->saveArray("animals", std::vector<Animal>{{"boar", 80}, {"007", 2}});
-    const nlohmann::json expected = {
+    const nlohmann::ordered_json expected = {
         {"coins", {{"type", "int"}, {"value", -5}}},
         {"tutorialDone", {{"type", "bool"}, {"value", false}}},
         {"name", {{"type", "string"}, {"value", "Jo <3"}}},
@@ -263,7 +263,7 @@ TEST_F(SaveStoreTest, ConfiguringAgainWithTheSameValuesChangesNothing) {
 }
 
 TEST_F(SaveStoreTest, SharedSetupConfiguresTheSameWayEachTime) {
-    Settings settings(nlohmann::json{{"store.password", kPassword}});
+    Settings settings(nlohmann::ordered_json{{"store.password", kPassword}});
     SaveStore store(dir(), fastOptions());
     configureSaveStore(store, settings);
     ASSERT_TRUE(store.configured());
@@ -275,7 +275,7 @@ TEST_F(SaveStoreTest, SharedSetupConfiguresTheSameWayEachTime) {
     EXPECT_EQ(openStore(kPassword)->loadInt("coins"), 11);
 
     SaveStore unconfigured(dir(), fastOptions());
-    configureSaveStore(unconfigured, Settings(nlohmann::json{{"store.password", ""}}));
+    configureSaveStore(unconfigured, Settings(nlohmann::ordered_json{{"store.password", ""}}));
     EXPECT_FALSE(unconfigured.configured());
 }
 
@@ -358,13 +358,13 @@ TEST_F(SaveStoreTest, AnUnconfiguredStoreNeverTouchesItsFile) {
         EXPECT_FALSE(store.loadArray<Rifle>("catalogue"));
         EXPECT_FALSE(store.exists("coins"));
         EXPECT_FALSE(store.deleteAll());
-        EXPECT_EQ(store.dump(), nlohmann::json::object());
+        EXPECT_EQ(store.dump(), nlohmann::ordered_json::object());
 
         EXPECT_EQ(readBytes(savePath()), original);
         EXPECT_EQ(folderListing(dir()), listing);
-        const std::vector<nlohmann::json> lines = logLines("STORE");
+        const std::vector<nlohmann::ordered_json> lines = logLines("STORE");
         EXPECT_FALSE(lines.empty());
-        for (const nlohmann::json& line : lines) EXPECT_EQ(line["level"], "error");
+        for (const nlohmann::ordered_json& line : lines) EXPECT_EQ(line["level"], "error");
 
         // Completing the configuration finds the file as it was, untouched by the calls before.
         if (!partial.serializer) store.setSerializer(StoreSerializer::Xml);

@@ -63,7 +63,7 @@ TEST_F(SettingsTest, SetValuesAreJsonWhenTheyParseAndTextOtherwise) {
     struct Case {
         std::string assignment;
         std::string key;
-        nlohmann::json expected;
+        nlohmann::ordered_json expected;
         bool refused = false;
     };
     const Case cases[] = {
@@ -79,7 +79,7 @@ TEST_F(SettingsTest, SetValuesAreJsonWhenTheyParseAndTextOtherwise) {
         {"render.vsync=false", "render.vsync", false},
         {"input.mouseSensitivity=0.25", "input.mouseSensitivity", 0.25},
         {"input.mouseSensitivity=2", "input.mouseSensitivity", 2},
-        {"newThing=[1,2]", "newThing", nlohmann::json::array({1, 2})},
+        {"newThing=[1,2]", "newThing", nlohmann::ordered_json::array({1, 2})},
         {"newText=hello world", "newText", "hello world"},
         // A value of another type than the default's is refused and the default stays.
         {"seed=abc", "seed", 12345, true},
@@ -93,7 +93,9 @@ TEST_F(SettingsTest, SetValuesAreJsonWhenTheyParseAndTextOtherwise) {
         const Settings settings = load({c.assignment});
         EXPECT_EQ(settings.get(c.key), c.expected);
         // 7 and 7.0 compare equal; the type tells an integer from a float (signedness aside).
-        auto kind = [](const nlohmann::json& v) { return v.is_number_integer() ? "integer" : v.type_name(); };
+        auto kind = [](const nlohmann::ordered_json& v) {
+            return v.is_number_integer() ? "integer" : v.type_name();
+        };
         EXPECT_STREQ(kind(settings.get(c.key)), kind(c.expected));
         const bool known = Settings::load(defaultsPath()).has(c.key);
         EXPECT_EQ(logLines("SETTINGS").size(), c.refused || !known ? 1u : 0u);
@@ -110,7 +112,7 @@ TEST_F(SettingsTest, AMalformedUserFileIsIgnoredLeftAloneAndLogged) {
         EXPECT_EQ(settings.getInt("seed"), 12345);
         EXPECT_EQ(settings.getInt("screen.height"), 600);
         EXPECT_EQ(readBytes(userPath()), file);
-        const std::vector<nlohmann::json> lines = logLines("SETTINGS");
+        const std::vector<nlohmann::ordered_json> lines = logLines("SETTINGS");
         ASSERT_EQ(lines.size(), 1u);
         EXPECT_EQ(lines[0]["text"].get<std::string>().rfind(userPath().string() + ": ", 0), 0u)
             << lines[0]["text"];
@@ -122,7 +124,7 @@ TEST_F(SettingsTest, AWronglyTypedUserValueIsRefusedAloneWithoutItsValueInTheLog
     const Settings settings = load();
     EXPECT_EQ(settings.getString("store.password"), "Bk7mQx2");
     EXPECT_EQ(settings.getInt("screen.width"), 800);
-    const std::vector<nlohmann::json> lines = logLines("SETTINGS");
+    const std::vector<nlohmann::ordered_json> lines = logLines("SETTINGS");
     ASSERT_EQ(lines.size(), 1u);
     EXPECT_EQ(lines[0]["text"].get<std::string>().find("1234567"), std::string::npos);
 }
@@ -156,8 +158,8 @@ TEST_F(SettingsTest, BadDefaultsOrABadSetAreErrorsNamingTheCulprit) {
 }
 
 TEST_F(SettingsTest, TypedReadsFallBackOnAbsentOrMistypedValues) {
-    Settings settings(
-        nlohmann::json{{"name", "text"}, {"count", 3}, {"ratio", 0.5}, {"flag", true}, {"whole", 4.0}});
+    Settings settings(nlohmann::ordered_json{
+        {"name", "text"}, {"count", 3}, {"ratio", 0.5}, {"flag", true}, {"whole", 4.0}});
     EXPECT_EQ(settings.getInt("name", -1), -1);
     EXPECT_EQ(settings.getInt("ratio", -1), -1);
     EXPECT_EQ(settings.getInt("whole", -1), 4);
@@ -165,7 +167,7 @@ TEST_F(SettingsTest, TypedReadsFallBackOnAbsentOrMistypedValues) {
     EXPECT_EQ(settings.getBool("count", false), false);
     EXPECT_FLOAT_EQ(settings.getFloat("count", -1), 3.0f);
     EXPECT_EQ(settings.getString("absent", "fb"), "fb");
-    EXPECT_EQ(settings.get("absent"), nlohmann::json());
+    EXPECT_EQ(settings.get("absent"), nlohmann::ordered_json());
     EXPECT_FALSE(settings.has("absent"));
     settings.set("absent", "now here");
     EXPECT_EQ(settings.getString("absent"), "now here");
@@ -173,7 +175,7 @@ TEST_F(SettingsTest, TypedReadsFallBackOnAbsentOrMistypedValues) {
 
 TEST_F(SettingsTest, TheShippedDefaultsHaveEveryKeyTheGameReads) {
     const Settings settings = Settings::load(fs::path(HUNT_CONTENT_DIR) / "settings.json");
-    using Type = nlohmann::json::value_t;
+    using Type = nlohmann::ordered_json::value_t;
     const std::pair<const char*, std::vector<Type>> keys[] = {
         {"store.password", {Type::string}},
         {"ads.interstitialUnit", {Type::string}},

@@ -100,8 +100,8 @@ std::vector<std::string> folderListing(const fs::path& folder) {
     return names;
 }
 
-std::vector<nlohmann::json> logLines(std::string_view tag) {
-    std::vector<nlohmann::json> lines;
+std::vector<nlohmann::ordered_json> logLines(std::string_view tag) {
+    std::vector<nlohmann::ordered_json> lines;
     for (const LogEvent& event : EventLog::instance().entries()) {
         if (event.kind == "log" && event.data.value("tag", "") == tag) lines.push_back(event.data);
     }

@@ -52,7 +52,7 @@ std::vector<std::filesystem::path> keptAside(const std::filesystem::path& file);
 std::vector<std::string> folderListing(const std::filesystem::path& folder);
 
 /// The `data` of each log line with this tag: {"level", "tag", "text"}.
-std::vector<nlohmann::json> logLines(std::string_view tag);
+std::vector<nlohmann::ordered_json> logLines(std::string_view tag);
 
 /// Fresh folder per test, a quiet and empty event log, and the test records registered.
 class StoreTest : public ::testing::Test {
