@@ -107,17 +107,29 @@ void gameHandler::checkcomp() {
 }
 
 void gameHandler::complete() {
-    // 1.
     time().setTimeScale(0.0f);
-    // 2. The mission after this one opens.
     SaveStore& store = saveStore();
     const int level = store.loadInt(keys::currentlevel);
+    const int total = showReward(level);
+    // The next mission and the coins reach the disk in one write: a stop between two writes would
+    // leave the next mission open and this one unpaid.
+    store.batch([&] {
+        unlockNextMission(store, level);
+        payReward(store, total);
+    });
+    if (completemenu) completemenu->setActive(true);
+}
+
+void gameHandler::unlockNextMission(SaveStore& store, int level) {
     if (level <= 12) {
         if (level >= store.loadInt(keys::levelunlocked)) store.saveInt(keys::levelunlocked, level + 1);
     } else if (level - 12 >= store.loadInt(keys::lunlocked)) {
         store.saveInt(keys::lunlocked, level - 11);
     }
-    // 3, 4. The base line; the herd mission pays once per kill.
+}
+
+int gameHandler::showReward(int level) {
+    // The base line; the herd mission pays once per kill.
     const int base = levelcont ? levelcont->curlevelpoint : 0;
     int points = base;
     if (level == 23) {
@@ -129,25 +141,24 @@ void gameHandler::complete() {
         show(defcoins, std::to_string(base) + " x 1 = " + std::to_string(base));
     }
     show(def, deff.curSentence() + std::to_string(points) + " =");
-    // 5.
     const int h = headshotcount;
     show(headshot, hdshot.curSentence() + std::to_string(h) + " =");
     show(headshotcoin, std::to_string(h) + " x 20 = " + std::to_string(20 * h));
-    // 6.
     const int taken = int(std::ceil(timetaken));
     show(extime, extim.curSentence() + std::to_string(taken) + " =");
     show(extimecoin,
          std::to_string(tim) + " - " + std::to_string(taken) + " = " + std::to_string(tim - taken));
-    // 7.
     const int o = oneshotkill;
     show(onkill, onekill.curSentence() + std::to_string(o) + " =");
     show(onkillcoin, std::to_string(o) + " x 10 = " + std::to_string(10 * o));
-    // 8, 9. A slow hunt may pay less than nothing; the total goes in as it is.
+    // A slow hunt may pay less than nothing; the total goes in as it is.
     const int total = tim + 10 * o - taken + 20 * h + points;
     show(totalcoin, std::to_string(total));
+    return total;
+}
+
+void gameHandler::payReward(SaveStore& store, int total) {
     store.saveInt(keys::gold, store.loadInt(keys::gold) + total);
-    // 10.
-    if (completemenu) completemenu->setActive(true);
 }
 
 void gameHandler::GameOver(std::string reason) {

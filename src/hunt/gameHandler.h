@@ -18,6 +18,7 @@ namespace hunt {
 class Bloom;
 class InterstitialAd;
 class NightVision;
+class SaveStore;
 class Text;
 class ToneMapping;
 class animalHealth;
@@ -83,6 +84,11 @@ private:
     Routine gameoverSequence();
     void setCameraEffects(int graphics);
     void prepareAd();
+    /// Opens the mission after `level` when it was the last open one of its season.
+    static void unlockNextMission(SaveStore& store, int level);
+    /// Fills the reward panel's lines for mission `level`; returns the total.
+    int showReward(int level);
+    static void payReward(SaveStore& store, int total);
 };
 
 /// "M:S" of a countdown: whole minutes and seconds, no leading zeros (65.4 s shows as "1:5").

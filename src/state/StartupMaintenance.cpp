@@ -1,5 +1,6 @@
 #include "state/StartupMaintenance.h"
 
+#include "state/Coins.h"
 #include "state/StoreKeys.h"
 #include "state/Stores.h"
 
@@ -8,21 +9,11 @@
 #include "platform/services/Device.h"
 #include "platform/store/SaveStore.h"
 
-#include <limits>
-
 namespace hunt {
 
 namespace {
 
 constexpr const char* kTag = "STATE";
-
-/// Coins never wrap around to a debt, however many a save already holds.
-std::int32_t addCoins(std::int32_t gold, std::int32_t amount) {
-    const std::int64_t sum = std::int64_t(gold) + amount;
-    if (sum > std::numeric_limits<std::int32_t>::max()) return std::numeric_limits<std::int32_t>::max();
-    if (sum < std::numeric_limits<std::int32_t>::min()) return std::numeric_limits<std::int32_t>::min();
-    return std::int32_t(sum);
-}
 
 void checkCatalogue(const std::vector<guns>& catalogue) {
     if (catalogue.empty()) {

@@ -1,5 +1,6 @@
 // The hunt from set-up to its end: mission choice, countdown, rewards, unlocking, game over, ads.
 
+#include "FileWrites.h"
 #include "HuntFixture.h"
 
 #include "platform/core/Log.h"
@@ -92,6 +93,19 @@ TEST_F(HuntTest, CompletionPaysEveryLineOfTheReward) {
     EXPECT_EQ(store().loadInt("levelunlocked"), 3);
     EXPECT_TRUE(t.find("Complete").activeSelf());
     EXPECT_FLOAT_EQ(t.time().timeScale(), 0.0f);
+}
+
+TEST_F(HuntTest, WinningOpensTheNextMissionAndPaysInOneWrite) {
+    start(2);
+    store().saveInt("gold", 1000);
+    store().saveInt("levelunlocked", 2);
+    FileWrites writes(store().filePath());
+    t.get<animalHealth>("Wolf").health = 0;
+    handler().checkcomp();
+    EXPECT_EQ(writes.count(), 1) << "a stop between two writes would open the mission unpaid";
+    auto next = reopenSaveStore(t.dataDir());
+    EXPECT_EQ(next->loadInt("levelunlocked"), 3);
+    EXPECT_EQ(next->loadInt("gold"), 1000 + std::stoi(text("Total")));
 }
 
 TEST_F(HuntTest, ALivingTargetBlocksCompletion) {

@@ -1,42 +1,13 @@
 #include "StateTestSupport.h"
 
-#include "platform/content/ContentPaths.h"
 #include "platform/content/ContentScenes.h"
 #include "platform/content/TemplateLibrary.h"
-#include "platform/store/PrefStore.h"
-#include "platform/store/SaveStore.h"
-#include "platform/store/Settings.h"
-#include "platform/store/StoreSetup.h"
 
 #include <nlohmann/json.hpp>
 
 #include <fstream>
 
 namespace hunt::testing {
-
-namespace {
-SaveStoreOptions fastOptions() {
-    SaveStoreOptions options;
-    options.kdfLimits = KdfLimits::minimum();
-    return options;
-}
-}  // namespace
-
-void installStores(Engine& engine, const std::filesystem::path& dataDir, int memoryMB) {
-    Settings& settings =
-        engine.emplaceService<Settings>(Settings::load(content::contentPath("settings.json")));
-    settings.set("device.memoryMB", memoryMB);
-    configureSaveStore(engine.emplaceService<SaveStore>(dataDir, fastOptions()), settings);
-    engine.emplaceService<PrefStore>(dataDir);
-}
-
-TestEngineOptions withStores(int memoryMB) {
-    TestEngineOptions options;
-    options.install = [memoryMB](Engine& engine, const std::filesystem::path& dataDir) {
-        installStores(engine, dataDir, memoryMB);
-    };
-    return options;
-}
 
 void installSceneIndex(Engine& engine, const std::filesystem::path& dataDir,
                        const std::vector<std::pair<std::string, std::string>>& scenes) {
@@ -52,12 +23,6 @@ void installSceneIndex(Engine& engine, const std::filesystem::path& dataDir,
     std::ofstream(indexFile) << index.dump(2);
     engine.scenes().setSource(
         std::make_unique<content::ContentScenes>(engine.service<content::TemplateLibrary>(), indexFile));
-}
-
-std::unique_ptr<SaveStore> reopenSaveStore(const std::filesystem::path& dataDir) {
-    auto store = std::make_unique<SaveStore>(dataDir, fastOptions());
-    configureSaveStore(*store, Settings::load(content::contentPath("settings.json")));
-    return store;
 }
 
 }  // namespace hunt::testing

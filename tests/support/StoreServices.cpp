@@ -19,4 +19,21 @@ void installStores(Engine& engine, const std::filesystem::path& dataDir) {
     engine.emplaceService<PrefStore>(dataDir);
 }
 
+TestEngineOptions withStores(int memoryMB) {
+    TestEngineOptions options;
+    options.install = [memoryMB](Engine& engine, const std::filesystem::path& dataDir) {
+        installStores(engine, dataDir);
+        engine.service<Settings>().set("device.memoryMB", memoryMB);
+    };
+    return options;
+}
+
+std::unique_ptr<SaveStore> reopenSaveStore(const std::filesystem::path& dataDir) {
+    SaveStoreOptions options;
+    options.kdfLimits = KdfLimits::minimum();
+    auto store = std::make_unique<SaveStore>(dataDir, options);
+    configureSaveStore(*store, Settings::load(content::contentPath("settings.json")));
+    return store;
+}
+
 }  // namespace hunt::testing

@@ -4,14 +4,25 @@
 // derivation, recorded in the file like any other), and a preference store, all in the test's
 // data folder.
 
+#include "TestEngine.h"
+
 #include <filesystem>
+#include <memory>
 
 namespace hunt {
 class Engine;
-}
+class SaveStore;
+}  // namespace hunt
 
 namespace hunt::testing {
 
 void installStores(Engine& engine, const std::filesystem::path& dataDir);
+
+/// TestEngine options that run installStores on a device with `memoryMB` of memory (the
+/// "device.memoryMB" setting), for what picks the graphics level from it.
+TestEngineOptions withStores(int memoryMB = 2048);
+
+/// A fresh SaveStore on the same file as the engine's, as the next launch would see it.
+std::unique_ptr<SaveStore> reopenSaveStore(const std::filesystem::path& dataDir);
 
 }  // namespace hunt::testing
