@@ -1,6 +1,7 @@
 #include "hunt/gameHandler.h"
 
 #include "hunt/levelcontroller.h"
+#include "state/Coins.h"
 #include "state/StoreKeys.h"
 #include "state/Stores.h"
 #include "wildlife/animalHealth.h"
@@ -18,6 +19,7 @@
 #include "platform/ui/Text.h"
 
 #include <cmath>
+#include <cstdint>
 
 namespace hunt {
 
@@ -107,10 +109,12 @@ void gameHandler::checkcomp() {
 }
 
 void gameHandler::complete() {
+    if (m_outcome != Outcome::playing || m_failedByKill) return;
+    m_outcome = Outcome::complete;
     time().setTimeScale(0.0f);
     SaveStore& store = saveStore();
     const int level = store.loadInt(keys::currentlevel);
-    const int total = showReward(level);
+    const std::int64_t total = showReward(level);
     // The next mission and the coins reach the disk in one write: a stop between two writes would
     // leave the next mission open and this one unpaid.
     store.batch([&] {
@@ -128,48 +132,58 @@ void gameHandler::unlockNextMission(SaveStore& store, int level) {
     }
 }
 
-int gameHandler::showReward(int level) {
+std::int64_t gameHandler::showReward(int level) {
+    // Sums in 64 bits: counters and points a script set near their limits must not wrap the lines.
+    using std::to_string;
+    const std::int64_t base = levelcont ? levelcont->curlevelpoint : 0;
+    std::int64_t points = base;
     // The base line; the herd mission pays once per kill.
-    const int base = levelcont ? levelcont->curlevelpoint : 0;
-    int points = base;
     if (level == 23) {
-        show(defcoins,
-             std::to_string(base) + " x " + std::to_string(kills) + " = " + std::to_string(base * kills));
         points = base * kills;
-        if (levelcont) levelcont->curlevelpoint = points;
+        show(defcoins, to_string(base) + " x " + to_string(kills) + " = " + to_string(points));
+        if (levelcont) levelcont->curlevelpoint = clampToInt32(points);
     } else {
-        show(defcoins, std::to_string(base) + " x 1 = " + std::to_string(base));
+        show(defcoins, to_string(base) + " x 1 = " + to_string(base));
     }
-    show(def, deff.curSentence() + std::to_string(points) + " =");
-    const int h = headshotcount;
-    show(headshot, hdshot.curSentence() + std::to_string(h) + " =");
-    show(headshotcoin, std::to_string(h) + " x 20 = " + std::to_string(20 * h));
-    const int taken = int(std::ceil(timetaken));
-    show(extime, extim.curSentence() + std::to_string(taken) + " =");
-    show(extimecoin,
-         std::to_string(tim) + " - " + std::to_string(taken) + " = " + std::to_string(tim - taken));
-    const int o = oneshotkill;
-    show(onkill, onekill.curSentence() + std::to_string(o) + " =");
-    show(onkillcoin, std::to_string(o) + " x 10 = " + std::to_string(10 * o));
+    show(def, deff.curSentence() + to_string(points) + " =");
+    const std::int64_t h = headshotcount;
+    show(headshot, hdshot.curSentence() + to_string(h) + " =");
+    show(headshotcoin, to_string(h) + " x 20 = " + to_string(20 * h));
+    const std::int64_t taken = std::int64_t(std::ceil(double(timetaken)));
+    show(extime, extim.curSentence() + to_string(taken) + " =");
+    show(extimecoin, to_string(tim) + " - " + to_string(taken) + " = " + to_string(tim - taken));
+    const std::int64_t o = oneshotkill;
+    show(onkill, onekill.curSentence() + to_string(o) + " =");
+    show(onkillcoin, to_string(o) + " x 10 = " + to_string(10 * o));
     // A slow hunt may pay less than nothing; the total goes in as it is.
-    const int total = tim + 10 * o - taken + 20 * h + points;
-    show(totalcoin, std::to_string(total));
+    const std::int64_t total = tim + 10 * o - taken + 20 * h + points;
+    show(totalcoin, to_string(total));
     return total;
 }
 
-void gameHandler::payReward(SaveStore& store, int total) {
-    store.saveInt(keys::gold, store.loadInt(keys::gold) + total);
+void gameHandler::payReward(SaveStore& store, std::int64_t total) {
+    // Held at the limits: a fortune near the top must not wrap into a debt.
+    store.saveInt(keys::gold, addCoins(store.loadInt(keys::gold), total));
 }
 
 void gameHandler::GameOver(std::string reason) {
-    if (gameover) return;
+    if (gameover || m_outcome != Outcome::playing) return;
     show(gameoverreason, reason);
     startRoutine(gameoverSequence());
     gameover = true;
 }
 
+void gameHandler::killedbyanimal(std::string reason) {
+    if (m_outcome != Outcome::playing) return;
+    m_failedByKill = true;
+    GameOver(std::move(reason));
+}
+
 Routine gameHandler::gameoverSequence() {
     co_await waitSeconds(3);
+    // A target killed just before the failure may have completed the hunt during the wait.
+    if (m_outcome != Outcome::playing) co_return;
+    m_outcome = Outcome::failed;
     showadv();
     time().setTimeScale(0.0f);
     if (gameovermenu) gameovermenu->setActive(true);

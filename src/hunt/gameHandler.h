@@ -5,10 +5,12 @@
 // GameOver(reason) shows the reason and, three seconds later, an ad and the game-over panel.
 
 #include "state/languages.h"
+#include "wildlife/HuntOutcome.h"
 
 #include "platform/core/Component.h"
 #include "platform/services/VideoAds.h"
 
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <vector>
@@ -24,7 +26,7 @@ class ToneMapping;
 class animalHealth;
 class levelcontroller;
 
-class gameHandler : public Component, public VideoAdListener {
+class gameHandler : public Component, public HuntOutcome, public VideoAdListener {
 public:
     // Captions of the reward lines.
     languages deff;
@@ -72,13 +74,21 @@ public:
     void update() override;
 
     /// Completes the hunt when no target has health left.
-    void checkcomp();
+    void checkcomp() override;
+    /// Ends the hunt successfully: freezes the game, opens the next mission, pays the reward.
     void complete();
-    void GameOver(std::string reason);
+    void GameOver(std::string reason) override;
+    void killedbyanimal(std::string reason) override;
     /// Shows the prepared ad; called by the game-over sequence.
     void showadv();
 
     void onAdLoaded(const std::string& placement) override;
+
+    /// How the hunt ended, once a panel shows: a hunt ends once, and the other outcome then does
+    /// nothing (a target's completion check after the game-over panel, a late failure after the
+    /// reward).
+    enum class Outcome { playing, complete, failed };
+    Outcome outcome() const { return m_outcome; }
 
 private:
     Routine gameoverSequence();
@@ -87,8 +97,12 @@ private:
     /// Opens the mission after `level` when it was the last open one of its season.
     static void unlockNextMission(SaveStore& store, int level);
     /// Fills the reward panel's lines for mission `level`; returns the total.
-    int showReward(int level);
-    static void payReward(SaveStore& store, int total);
+    std::int64_t showReward(int level);
+    static void payReward(SaveStore& store, std::int64_t total);
+
+    Outcome m_outcome = Outcome::playing;
+    /// The hunt failed through an animal's kill: no completion check may pay for it afterwards.
+    bool m_failedByKill = false;
 };
 
 /// "M:S" of a countdown: whole minutes and seconds, no leading zeros (65.4 s shows as "1:5").

@@ -1,8 +1,8 @@
 #include "wildlife/animalHealth.h"
 
-#include "hunt/gameHandler.h"
 #include "state/StoreKeys.h"
 #include "state/Stores.h"
+#include "wildlife/HuntOutcome.h"
 #include "wildlife/boar.h"
 #include "wildlife/eagleController.h"
 #include "wildlife/foxController.h"
@@ -134,29 +134,26 @@ void animalHealth::diebyanimal(std::string reason) {
     if (auto* agent = getComponent<NavMeshAgent>()) agent->setEnabled(false);
     withFirst<rabbitController, foxController, wolfController, stagController, boar>(
         object(), [](auto& c) { c.setEnabled(false); });
-    failHunt(reason);
+    if (HuntOutcome* hunt = huntController()) hunt->killedbyanimal(reason);
     oneshotkl = false;
 }
 
 void animalHealth::runaway(std::string reason) {
     lookUp();
-    if (!bonusgame) failHunt(reason);
+    if (bonusgame) return;
+    if (HuntOutcome* hunt = huntController()) hunt->GameOver(reason);
 }
 
 void animalHealth::checkcomp() { startRoutine(checkcompSequence()); }
 
 Routine animalHealth::checkcompSequence() {
     co_await waitSeconds(3);
-    if (gameHandler* handler = huntController()) handler->checkcomp();
+    if (HuntOutcome* hunt = huntController()) hunt->checkcomp();
 }
 
-void animalHealth::failHunt(const std::string& reason) {
-    if (gameHandler* handler = huntController()) handler->GameOver(reason);
-}
-
-gameHandler* animalHealth::huntController() {
+HuntOutcome* animalHealth::huntController() {
     SceneObject* player = m_player.get();
-    gameHandler* handler = player ? player->getComponent<gameHandler>() : nullptr;
+    HuntOutcome* handler = player ? player->getComponent<HuntOutcome>() : nullptr;
     if (!handler && !m_reportedNoHunt) {
         m_reportedNoHunt = true;
         log::warn("WILDLIFE", object().path() +

@@ -22,7 +22,7 @@ namespace hunt {
 class Animator;
 class AudioClip;
 class AudioSource;
-class gameHandler;
+class HuntOutcome;
 
 class animalHealth : public Component {
 public:
@@ -63,9 +63,8 @@ private:
     /// before the animal's first frame finds its parts.
     void lookUp();
     Routine checkcompSequence();
-    void failHunt(const std::string& reason);
-    /// The gameHandler on the player; null (logged once) when the scene has none.
-    gameHandler* huntController();
+    /// The hunt controller on the player; null (logged once) when the scene has none.
+    HuntOutcome* huntController();
 
     Ref<AudioSource> m_audioSource;
     Ref<Animator> m_anm;

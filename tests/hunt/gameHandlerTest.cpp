@@ -140,6 +140,86 @@ TEST_F(HuntTest, TheHerdMissionPaysTheBaseOncePerKill) {
     EXPECT_EQ(store().loadInt("gold"), 70);
 }
 
+// Gold near the limits of its 32 bits stays at the limit instead of wrapping round.
+TEST_F(HuntTest, TheRewardHoldsGoldAtItsLimits) {
+    struct Case {
+        int gold, points;
+        int expected;
+    } cases[] = {{2147483647, 279, 2147483647},
+                 {2147483600, 279, 2147483647},
+                 {-2147483647 - 1, -500, -2147483647 - 1},
+                 {1000, 279, 1279}};
+    for (const Case& c : cases) {
+        start(2);
+        store().saveInt("gold", c.gold);
+        t.get<levelcontroller>("Missions").curlevelpoint = c.points;
+        handler().tim = 0;
+        handler().timetaken = 0.0f;
+        handler().complete();
+        EXPECT_EQ(store().loadInt("gold"), c.expected) << c.gold << " + " << c.points;
+    }
+}
+
+// A hunt ends once: whichever panel shows first, the other outcome then does nothing, even if
+// something sets the clock going again.
+TEST_F(HuntTest, AfterTheRewardAFailureDoesNothing) {
+    start(2);
+    store().saveInt("gold", 0);
+    handler().complete();
+    const int paid = store().loadInt("gold");
+    handler().GameOver("too late");
+    t.time().setTimeScale(1.0f);
+    t.stepSeconds(3.5);
+    EXPECT_FALSE(t.find("GameOverPanel").activeSelf());
+    EXPECT_EQ(text("Reason"), "");
+    handler().complete();
+    EXPECT_EQ(store().loadInt("gold"), paid) << "a second completion pays nothing";
+}
+
+TEST_F(HuntTest, AfterTheGameOverPanelACompletionDoesNothing) {
+    start(2);
+    store().saveInt("gold", 0);
+    handler().GameOver("escaped");
+    t.stepSeconds(3.1);
+    ASSERT_TRUE(t.find("GameOverPanel").activeSelf());
+    t.get<animalHealth>("Wolf").health = 0;
+    handler().checkcomp();
+    EXPECT_FALSE(t.find("Complete").activeSelf());
+    EXPECT_EQ(store().loadInt("gold"), 0);
+    EXPECT_EQ(store().loadInt("levelunlocked"), 0);
+}
+
+// A target killed by the player shortly before an escape still completes the hunt during the
+// game-over wait; the wait then ends without a panel.
+TEST_F(HuntTest, ACompletionDuringTheGameOverWaitWins) {
+    start(2);
+    store().saveInt("gold", 0);
+    t.get<animalHealth>("Wolf").health = 0;
+    t.get<animalHealth>("Wolf").checkcomp();
+    t.stepSeconds(1);
+    handler().GameOver("the boar got away");
+    t.stepSeconds(2.1);
+    EXPECT_TRUE(t.find("Complete").activeSelf());
+    EXPECT_GT(store().loadInt("gold"), 0);
+    t.time().setTimeScale(1.0f);
+    t.stepSeconds(3);
+    EXPECT_FALSE(t.find("GameOverPanel").activeSelf());
+}
+
+// Failed through an animal's kill, the hunt can no longer be completed, panel or not.
+TEST_F(HuntTest, AHuntFailedByAKillIsNeverCompleted) {
+    start(2);
+    store().saveInt("gold", 0);
+    handler().killedbyanimal("The wolf killed the rabbit");
+    t.get<animalHealth>("Wolf").health = 0;
+    handler().checkcomp();
+    EXPECT_FALSE(t.find("Complete").activeSelf());
+    t.stepSeconds(3.1);
+    EXPECT_TRUE(t.find("GameOverPanel").activeSelf());
+    EXPECT_EQ(text("Reason"), "The wolf killed the rabbit");
+    EXPECT_EQ(store().loadInt("gold"), 0);
+}
+
 struct Unlock {
     int mission, levelunlocked, lunlocked;
     int expectLevelunlocked, expectLunlocked;

@@ -63,7 +63,13 @@ std::string HuntScene::json() const {
                                                                          {"levelpoints", 100},
                                                                          {"time", 120},
                                                                          {"tokil", tokil}}})}}})}});
-    Json handler = {{"type", "gameHandler"}, {"gameoverreason", "HUD/Reason"}, {"levelcont", "Missions"}};
+    all.push_back(Json::parse(R"({"name": "CompletePanel", "active": false})"));
+    all.push_back(Json::parse(R"({"name": "GameOverPanel", "active": false})"));
+    Json handler = {{"type", "gameHandler"},
+                    {"gameoverreason", "HUD/Reason"},
+                    {"levelcont", "Missions"},
+                    {"completemenu", "CompletePanel"},
+                    {"gameovermenu", "GameOverPanel"}};
     all.push_back({{"name", "Player"},
                    {"tag", "Player"},
                    {"position", {0, 0, -50}},

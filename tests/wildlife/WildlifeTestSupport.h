@@ -1,8 +1,8 @@
 #pragma once
 // What the wildlife tests share: a small hunt scene built from JSON (a flat walkable ground, a
-// Player with the hunt controller and its reason label, a mission table whose targets the test
-// names, escape points) with the game's animal templates placed in it, and the damage the rifle
-// deals, written the way the rifle deals it.
+// Player with the hunt controller, its reason label and its two panels "CompletePanel" and
+// "GameOverPanel", a mission table whose targets the test names, escape points) with the game's
+// animal templates placed in it, and the damage the rifle deals, written the way the rifle deals it.
 //
 //   HuntScene scene;
 //   scene.animal("wolf", "Wolf", {0, 0, 0}, R"("runawaypos": ["Escape"])");

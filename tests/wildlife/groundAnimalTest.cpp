@@ -3,12 +3,15 @@
 
 #include "WildlifeTestSupport.h"
 #include "hunt/gameHandler.h"
+#include "state/StoreKeys.h"
 #include "wildlife/animalHealth.h"
 #include "wildlife/groundAnimal.h"
 #include "wildlife/rabbitController.h"
 
 #include "platform/core/Scene.h"
+#include "platform/core/Time.h"
 #include "platform/nav/NavMeshAgent.h"
+#include "platform/store/SaveStore.h"
 #include "platform/ui/Text.h"
 
 #include <gtest/gtest.h>
@@ -158,6 +161,37 @@ TEST(GroundAnimalBite, NothingWithinReachIsNotBitten) {
     f.wolf->bite();
     EXPECT_EQ(f.rabbit->health, 29);
     EXPECT_FALSE(f.t.hunt().gameover);
+}
+
+// The rabbit is the mission's only target and a fox kills it: the rabbit's completion check comes
+// in the same frame as the game-over panel, and a hunt failed by an animal's kill pays nothing.
+TEST(GroundAnimalBite, AKillOfTheLastTargetFailsTheHuntAndPaysNothing) {
+    WildlifeTest t;
+    HuntScene scene;
+    scene.marker("Escape", {0, 0, 50})
+        .animal("fox", "Fox", {0, 0, 0}, R"("runawaypos": ["Escape"])")
+        .animal("rabbit", "Rabbit", {0, 0, 1.0}, R"("runawaypos": ["Escape"])");
+    scene.objects.back()["components"].push_back({{"type", "animalHealth"}, {"health", 10}});
+    scene.targets = {"Rabbit"};
+    t.load(scene);
+    SaveStore& store = t.engine().engine().service<SaveStore>();
+    store.saveInt(keys::gold, 700);
+    store.saveInt(keys::levelunlocked, 1);
+    auto& fox = t.get<groundAnimal>("Fox");
+    fox.fightanimal(&t.find("Rabbit"));
+    fox.bite();
+    ASSERT_LE(t.health("Rabbit").health, 0) << "the bite should kill the rabbit outright";
+
+    t.stepSeconds(3.1);
+    EXPECT_TRUE(t.find("GameOverPanel").activeSelf());
+    EXPECT_FALSE(t.find("CompletePanel").activeSelf());
+    EXPECT_EQ(t.reason(), "The fox killed the rabbit");
+    // Nor does anything that sets the clock going again turn it into a win.
+    t.engine().time().setTimeScale(1.0f);
+    t.stepSeconds(4);
+    EXPECT_FALSE(t.find("CompletePanel").activeSelf());
+    EXPECT_EQ(store.loadInt(keys::gold), 700);
+    EXPECT_EQ(store.loadInt(keys::levelunlocked), 1);
 }
 
 // A species with no name for its victim fails the hunt with an empty cause: a fox that fights
