@@ -4,6 +4,8 @@
 #include "state/Coins.h"
 #include "state/StoreKeys.h"
 #include "state/Stores.h"
+#include "weapons/Gun.h"
+#include "weapons/GunHanddle.h"
 #include "wildlife/animalHealth.h"
 
 #include "platform/core/Engine.h"
@@ -12,6 +14,8 @@
 #include "platform/core/TypeRegistry.h"
 #include "platform/render/Camera.h"
 #include "platform/render/ImageEffects.h"
+#include "platform/render/Material.h"
+#include "platform/render/MeshRenderer.h"
 #include "platform/services/AdNetwork.h"
 #include "platform/store/PrefStore.h"
 #include "platform/store/SaveStore.h"
@@ -26,6 +30,20 @@ namespace hunt {
 namespace {
 void show(const Ref<Text>& label, const std::string& text) {
     if (label) label->text = text;
+}
+
+/// Night vision lights a target up through the emission of its own material instances. The animals
+/// are drawn part by part, so every part of one glows, hidden parts included; other objects that
+/// share the scene's material stay as they are.
+void setGlow(SceneObject& animal, bool on) {
+    std::vector<MeshRenderer*> parts;
+    animal.getComponentsInChildren(parts, true);
+    for (MeshRenderer* part : parts) {
+        if (on)
+            part->material()->enableKeyword("_EMISSION");
+        else if (part->sharedMaterial())
+            part->material()->disableKeyword("_EMISSION");
+    }
 }
 }  // namespace
 
@@ -88,7 +106,10 @@ void gameHandler::prepareAd() {
 
 void gameHandler::start() {
     remainingtime = timebased;
-    // nvs1 comes with the weapon holder: the rifle's slow-motion camera carries it.
+    // The bullet camera of the rifle carried shows night vision whenever the main camera does.
+    if (auto* holder = getComponent<GunHanddle>(); holder && holder->CurrentGun)
+        if (SceneObject* slomo = holder->CurrentGun->slomocam.get())
+            nvs1 = slomo->getComponent<NightVision>();
 }
 
 void gameHandler::update() {
@@ -202,6 +223,14 @@ void gameHandler::showadv() {
     }
 }
 
+void gameHandler::nightvs() {
+    const bool on = !(nvs && nvs->enabled());
+    if (nvs) nvs->setEnabled(on);
+    if (nvs1) nvs1->setEnabled(on);
+    for (const Ref<animalHealth>& target : tokill)
+        if (target) setGlow(target->object(), on);
+}
+
 void gameHandler::onAdLoaded(const std::string&) { videoadloaded = true; }
 
 HUNT_REGISTER_COMPONENT(gameHandler) {
@@ -240,6 +269,7 @@ HUNT_REGISTER_COMPONENT(gameHandler) {
     t.method("complete", &gameHandler::complete);
     t.method("GameOver", &gameHandler::GameOver);
     t.method("showadv", &gameHandler::showadv);
+    t.method("nightvs", &gameHandler::nightvs);
 }
 
 }  // namespace hunt

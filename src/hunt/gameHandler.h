@@ -81,6 +81,8 @@ public:
     void killedbyanimal(std::string reason) override;
     /// Shows the prepared ad; called by the game-over sequence.
     void showadv();
+    /// Toggles night vision on the main camera and the bullet camera, and the targets' glow.
+    void nightvs();
 
     void onAdLoaded(const std::string& placement) override;
 
