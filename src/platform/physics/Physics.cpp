@@ -23,4 +23,15 @@ std::vector<Collider*> overlapSphere(Scene& scene, const Vec3& center, float rad
     return w ? w->overlapSphere(center, radius, mask) : std::vector<Collider*>{};
 }
 
+bool capsuleCast(Scene& scene, const Capsule& capsule, const Vec3& direction, float maxDistance,
+                 RaycastHit& hit, LayerMask mask) {
+    PhysicsWorld* w = world(scene);
+    return w && w->capsuleCast(capsule, direction, maxDistance, hit, mask);
+}
+
+std::vector<ShapeContact> capsuleContacts(Scene& scene, const Capsule& capsule, LayerMask mask) {
+    PhysicsWorld* w = world(scene);
+    return w ? w->capsuleContacts(capsule, mask) : std::vector<ShapeContact>{};
+}
+
 }  // namespace hunt::physics

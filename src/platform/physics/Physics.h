@@ -9,6 +9,7 @@
 //   for (Collider* c : physics::overlapSphere(scene(), mouth, 1.0f)) ...
 //
 // Colliders: BoxCollider, SphereCollider, CapsuleCollider, TerrainCollider, MeshCollider. A
+// CharacterController walks a capsule through them without being a collider itself. A
 // Rigidbody makes its object's collider a simulated body. Contacts call onCollisionEnter on every
 // awake component of both objects once when two colliders start touching (at least one of them
 // a dynamic body). Query rules and how moved objects are kept in step: PhysicsWorld.h.
@@ -17,6 +18,7 @@
 #include "platform/core/Math.h"
 #include "platform/physics/BoxCollider.h"
 #include "platform/physics/CapsuleCollider.h"
+#include "platform/physics/CharacterController.h"
 #include "platform/physics/Collider.h"
 #include "platform/physics/MeshCollider.h"
 #include "platform/physics/PhysicsWorld.h"
@@ -45,5 +47,11 @@ bool sphereCast(Scene& scene, const Vec3& origin, float radius, const Vec3& dire
 /// Every collider touching or inside the sphere.
 std::vector<Collider*> overlapSphere(Scene& scene, const Vec3& center, float radius,
                                      LayerMask mask = layers::kDefaultQueryMask);
+/// The first surface a swept capsule moves into (a walking character's sweep).
+bool capsuleCast(Scene& scene, const Capsule& capsule, const Vec3& direction, float maxDistance,
+                 RaycastHit& hit, LayerMask mask = layers::kDefaultQueryMask);
+/// Every collider the capsule touches or reaches into, with the way out of each.
+std::vector<ShapeContact> capsuleContacts(Scene& scene, const Capsule& capsule,
+                                          LayerMask mask = layers::kDefaultQueryMask);
 
 }  // namespace hunt::physics

@@ -475,6 +475,76 @@ struct OverlapCallback : btCollisionWorld::ContactResultCallback {
     std::vector<Collider*> found;
 };
 
+/// Sweeps a character's capsule: static and kinematic colliders only, and only surfaces the capsule
+/// moves into.
+struct CapsuleSweepCallback : btCollisionWorld::ClosestConvexResultCallback {
+    CapsuleSweepCallback(const btVector3& from, const btVector3& to, const Vec3& direction, LayerMask mask)
+        : ClosestConvexResultCallback(from, to), direction(direction), mask(mask) {}
+    bool needsCollision(btBroadphaseProxy* proxy) const override {
+        if (!ClosestConvexResultCallback::needsCollision(proxy)) return false;
+        const Entry* e = entryOf(static_cast<const btCollisionObject*>(proxy->m_clientObject));
+        return e && !e->dynamic && inMask(*e->collider, mask);
+    }
+    btScalar addSingleResult(btCollisionWorld::LocalConvexResult& result, bool normalInWorldSpace) override {
+        btVector3 normal = normalInWorldSpace ? result.m_hitNormalLocal
+                                              : result.m_hitCollisionObject->getWorldTransform().getBasis() *
+                                                    result.m_hitNormalLocal;
+        if (glm::dot(toVec(normal), direction) > -1e-4f) return 1.0f;
+        return ClosestConvexResultCallback::addSingleResult(result, normalInWorldSpace);
+    }
+    Vec3 direction;
+    LayerMask mask;
+};
+
+struct ContactsCallback : btCollisionWorld::ContactResultCallback {
+    ContactsCallback(const btCollisionObject* probe, LayerMask mask) : probe(probe), mask(mask) {}
+    bool needsCollision(btBroadphaseProxy* proxy) const override {
+        if (!ContactResultCallback::needsCollision(proxy)) return false;
+        const Entry* e = entryOf(static_cast<const btCollisionObject*>(proxy->m_clientObject));
+        return e && !e->dynamic && inMask(*e->collider, mask);
+    }
+    btScalar addSingleResult(btManifoldPoint& point, const btCollisionObjectWrapper* a, int, int,
+                             const btCollisionObjectWrapper* b, int, int) override {
+        if (point.getDistance() > 1e-4f) return 0;
+        // Bullet's normal points from the second object towards the first.
+        const bool probeFirst = a->getCollisionObject() == probe;
+        const btCollisionObject* other = probeFirst ? b->getCollisionObject() : a->getCollisionObject();
+        Vec3 normal = toVec(point.m_normalWorldOnB) * (probeFirst ? 1.0f : -1.0f);
+        Vec3 where = toVec(probeFirst ? point.getPositionWorldOnB() : point.getPositionWorldOnA());
+        ShapeContact contact{entryOf(other)->collider, normal, std::max(0.0f, -point.getDistance()), where};
+        auto same = [&](const ShapeContact& c) { return c.collider == contact.collider; };
+        auto it = std::find_if(found.begin(), found.end(), same);
+        if (it == found.end())
+            found.push_back(contact);
+        else if (contact.depth > it->depth)
+            *it = contact;
+        return 0;
+    }
+    const btCollisionObject* probe;
+    LayerMask mask;
+    std::vector<ShapeContact> found;
+};
+
+/// A Bullet capsule (its length along its local Y) and where it stands.
+struct CapsuleProbe {
+    explicit CapsuleProbe(const Capsule& c)
+        : shape(std::max(c.radius, 1e-4f), glm::length(c.b - c.a)), frame(frameOf(c)) {}
+    static btTransform frameOf(const Capsule& c) {
+        Vec3 axis = c.b - c.a;
+        float length = glm::length(axis);
+        return toBt((c.a + c.b) * 0.5f, length > 1e-6f ? upTo(axis / length) : Quat(1, 0, 0, 0));
+    }
+    /// The shortest turn from +Y to `dir` (a unit vector).
+    static Quat upTo(const Vec3& dir) {
+        Vec3 axis = glm::cross(Vec3(0, 1, 0), dir);
+        float s = glm::length(axis);
+        if (s < 1e-6f) return dir.y > 0.0f ? Quat(1, 0, 0, 0) : Quat(0, 1, 0, 0);
+        return glm::angleAxis(std::atan2(s, dir.y), axis / s);
+    }
+    btCapsuleShape shape;
+    btTransform frame;
+};
+
 void fillHit(RaycastHit& hit, const btCollisionObject* object, const btVector3& point,
              const btVector3& normal, float distance) {
     Collider* c = entryOf(object)->collider;
@@ -539,6 +609,36 @@ std::vector<Collider*> PhysicsWorld::overlapSphere(const Vec3& center, float rad
     probe.setCollisionShape(&sphere);
     probe.setWorldTransform(btTransform(btQuaternion::getIdentity(), toBt(center)));
     OverlapCallback callback(&probe, mask);
+    m_impl->world.contactTest(&probe, callback);
+    return std::move(callback.found);
+}
+
+bool PhysicsWorld::capsuleCast(const Capsule& capsule, const Vec3& direction, float maxDistance,
+                               RaycastHit& hit, LayerMask mask) {
+    Vec3 unit;
+    if (!(maxDistance > 0.0f) || !(capsule.radius > 0.0f) || !usableDirection(direction, unit) ||
+        m_impl->entries.empty())
+        return false;
+    maxDistance = std::min(maxDistance, kMaxQueryDistance);
+    m_impl->sync();
+    CapsuleProbe probe(capsule);
+    btTransform to(probe.frame.getRotation(), probe.frame.getOrigin() + toBt(unit * maxDistance));
+    CapsuleSweepCallback callback(probe.frame.getOrigin(), to.getOrigin(), unit, mask);
+    m_impl->world.convexSweepTest(&probe.shape, probe.frame, to, callback);
+    if (!callback.hasHit()) return false;
+    fillHit(hit, callback.m_hitCollisionObject, callback.m_hitPointWorld, callback.m_hitNormalWorld,
+            callback.m_closestHitFraction * maxDistance);
+    return true;
+}
+
+std::vector<ShapeContact> PhysicsWorld::capsuleContacts(const Capsule& capsule, LayerMask mask) {
+    if (!(capsule.radius > 0.0f) || m_impl->entries.empty()) return {};
+    m_impl->sync();
+    CapsuleProbe shape(capsule);
+    btCollisionObject probe;
+    probe.setCollisionShape(&shape.shape);
+    probe.setWorldTransform(shape.frame);
+    ContactsCallback callback(&probe, mask);
     m_impl->world.contactTest(&probe, callback);
     return std::move(callback.found);
 }

@@ -16,6 +16,11 @@
 //   - A sphere cast ignores every collider the sphere already touches where it starts, as a whole
 //     (a head-high sweep along the ground does not stop at the ground it starts in).
 //   - overlapSphere returns each touching collider once, in the order Bullet finds them.
+//   - Capsule queries (the shape of a walking character) see static colliders and kinematic
+//     bodies only: the loose bodies a character kicks about (cartridge cases) never stop it.
+//   - A capsule cast passes through a surface it touches at its start as long as it moves away
+//     from it or along it, and stops at once (distance 0) at one it pushes into.
+//   - capsuleContacts returns each collider the capsule touches once, with its deepest contact.
 
 #include "platform/core/Layers.h"
 #include "platform/core/Math.h"
@@ -31,6 +36,24 @@ namespace hunt {
 class Collider;
 class Rigidbody;
 class Scene;
+
+/// A capsule in world space: the segment from `a` to `b`, grown by `radius` (metres).
+struct Capsule {
+    Vec3 a{0.0f};
+    Vec3 b{0.0f, 1.0f, 0.0f};
+    float radius = 0.5f;
+};
+
+/// A collider a shape touches or reaches into, and the way out of it.
+struct ShapeContact {
+    Collider* collider = nullptr;
+    /// Unit direction that takes the shape out of the collider.
+    Vec3 normal{0.0f, 1.0f, 0.0f};
+    /// How far the shape reaches into the collider along `normal`, metres; 0 when it only touches.
+    float depth = 0.0f;
+    /// The contact on the collider's surface.
+    Vec3 point{0.0f};
+};
 
 class PhysicsWorld : public SceneSystem {
 public:
@@ -54,6 +77,13 @@ public:
     /// Every collider that touches or lies inside the sphere.
     std::vector<Collider*> overlapSphere(const Vec3& center, float radius,
                                          LayerMask mask = layers::kDefaultQueryMask);
+    /// The first surface the capsule meets when swept along `direction` for `maxDistance`; `hit`'s
+    /// distance is how far the capsule can go, its normal faces the capsule.
+    bool capsuleCast(const Capsule& capsule, const Vec3& direction, float maxDistance, RaycastHit& hit,
+                     LayerMask mask = layers::kDefaultQueryMask);
+    /// Every collider the capsule touches or reaches into, with the way out.
+    std::vector<ShapeContact> capsuleContacts(const Capsule& capsule,
+                                              LayerMask mask = layers::kDefaultQueryMask);
 
     /// Pushes the transforms of moved objects into Bullet. Queries and steps call it themselves.
     void syncTransforms();
