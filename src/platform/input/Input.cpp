@@ -384,8 +384,9 @@ std::vector<PointerState> Input::pointers() const {
     mouse.id = kMousePointerId;
     mouse.position = m_mousePosition;
     mouse.delta = m_mousePosition - m_mousePositionLastFrame;
-    mouse.held = getMouseButton(0);
-    mouse.pressed = getMouseButtonDown(0);
+    // A captured cursor points at nothing: its clicks are the game's (a shot), not the UI's.
+    mouse.held = getMouseButton(0) && !m_cursorLocked;
+    mouse.pressed = getMouseButtonDown(0) && !m_cursorLocked;
     mouse.released = getMouseButtonUp(0);
     out.push_back(mouse);
     for (const Touch& t : m_touches) {

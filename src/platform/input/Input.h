@@ -106,6 +106,13 @@ public:
     /// Events waiting for a frame.
     size_t pendingEvents() const { return m_queue.size(); }
 
+    // ---- The cursor ----
+    /// The game asks for the mouse to be captured (mouse look): the cursor hidden and held, only
+    /// relative movement reported; its button presses reach no UI element. The window applies it
+    /// while it has the focus and lets the cursor go while it has not; asking again is free.
+    void setCursorLocked(bool locked) { m_cursorLocked = locked; }
+    bool cursorLocked() const { return m_cursorLocked; }
+
     // ---- Keys ----
     bool getKey(std::string_view name) const;
     bool getKeyDown(std::string_view name) const;
@@ -144,7 +151,8 @@ public:
     bool getButtonDown(std::string_view name) const;
     bool getButtonUp(std::string_view name) const;
 
-    /// The mouse (always first) and every touch, as UI pointers.
+    /// The mouse (always first) and every touch, as UI pointers. While the cursor is locked the mouse
+    /// presses nothing (a release still ends a press begun before).
     std::vector<PointerState> pointers() const;
 
     /// Applies the queue at the Input phase.
@@ -197,6 +205,8 @@ private:
 
     /// Smoothed "Horizontal" and "Vertical".
     float m_keyAxes[2] = {0.0f, 0.0f};
+
+    bool m_cursorLocked = false;
 
     mutable std::set<std::string> m_warned;
 };

@@ -225,6 +225,24 @@ TEST_F(InputTest, AMousePressStaysWhereItHappened) {
     EXPECT_TRUE(input().pointers()[0].held);
 }
 
+TEST_F(InputTest, ACapturedCursorTurnsButPressesNothingOnTheScreen) {
+    input().setCursorLocked(true);
+    input().mouseMove(12, -3);
+    input().mouseButton(0, true);
+    engine.step();
+    EXPECT_TRUE(input().getButton("Fire1")) << "the game still sees the button";
+    EXPECT_FLOAT_EQ(input().getAxis("Mouse X"), 1.2f);
+    EXPECT_FALSE(input().pointers()[0].pressed);
+    EXPECT_FALSE(input().pointers()[0].held);
+    // Let go while pressed: the UI sees the press and then its release.
+    input().setCursorLocked(false);
+    input().mouseButton(0, false);
+    input().mouseButton(0, true);
+    engine.step();
+    engine.step();
+    EXPECT_TRUE(input().pointers()[0].pressed);
+}
+
 TEST_F(InputTest, AFrameBreakHoldsLaterEventsForALaterFrame) {
     input().keyDown("e");
     input().frameBreak();

@@ -165,8 +165,12 @@ void Window::pumpEvents(Input& input) {
                 if (e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED ||
                     e.window.event == SDL_WINDOWEVENT_RESIZED)
                     updateScreenSize();
-                else if (e.window.event == SDL_WINDOWEVENT_FOCUS_LOST)
+                else if (e.window.event == SDL_WINDOWEVENT_FOCUS_LOST) {
+                    m_focused = false;
                     input.releaseAll();
+                } else if (e.window.event == SDL_WINDOWEVENT_FOCUS_GAINED) {
+                    m_focused = true;
+                }
                 break;
             case SDL_KEYDOWN:
             case SDL_KEYUP:
@@ -201,6 +205,11 @@ void Window::pumpEvents(Input& input) {
             default:
                 break;
         }
+    }
+    const bool capture = input.cursorLocked() && m_focused;
+    if (capture != m_relativeMouse) {
+        setRelativeMouse(capture);
+        m_relativeMouse = capture;
     }
 }
 

@@ -51,7 +51,9 @@ public:
     Window& operator=(const Window&) = delete;
 
     /// Reads SDL's events into `input`: keys by name, mouse movement, position, buttons and wheel,
-    /// touches. Closing the window quits the engine (code 0); a resize sets the Screen size.
+    /// touches. Closing the window quits the engine (code 0); a resize sets the Screen size. Then
+    /// captures the mouse while the game asks for it (Input::cursorLocked) and the window has the
+    /// focus; losing the focus lets the cursor go and releases every key and button.
     void pumpEvents(Input& input);
 
     /// Size of the GL drawable in pixels.
@@ -84,6 +86,8 @@ private:
 
     SDL_Window* m_window = nullptr;
     void* m_context = nullptr;
+    bool m_focused = true;
+    bool m_relativeMouse = false;
     uint64_t m_lastFrame = 0;
     uint64_t m_lastLimit = 0;
 };
