@@ -141,12 +141,16 @@ void groundAnimal::fightanimal(SceneObject* target) {
 
 void groundAnimal::runaway() {
     if (runningaway) return;
-    SceneObject* point = runawaypos.empty() ? nullptr : runawaypos[size_t(rnum)].get();
+    // The list may have been shortened since the draw (a script's `set`): the index is checked here.
+    SceneObject* point =
+        rnum >= 0 && size_t(rnum) < runawaypos.size() ? runawaypos[size_t(rnum)].get() : nullptr;
     if (!point) {
         // Nowhere to flee to: the animal stays in the hunt rather than escape on the spot.
         if (!m_reportedNoEscape) {
             m_reportedNoEscape = true;
-            log::warn("WILDLIFE", object().path() + ": no escape point to flee to; it keeps wandering");
+            log::warn("WILDLIFE", object().path() + ": no escape point " + std::to_string(rnum) +
+                                      " to flee to (runawaypos holds " + std::to_string(runawaypos.size()) +
+                                      "); it keeps wandering");
         }
         return;
     }

@@ -8,6 +8,7 @@
 #include "wildlife/groundAnimal.h"
 #include "wildlife/rabbitController.h"
 
+#include "platform/core/Log.h"
 #include "platform/core/Scene.h"
 #include "platform/core/Time.h"
 #include "platform/nav/NavMeshAgent.h"
@@ -331,6 +332,40 @@ TEST(GroundAnimalFlight, WithoutAnEscapePointTheAnimalStaysInTheHunt) {
     EXPECT_FALSE(t.get<groundAnimal>("Wolf").runningaway);
     EXPECT_TRUE(t.get<groundAnimal>("Wolf").enabled());
     EXPECT_FALSE(t.hunt().gameover);
+}
+
+// A script may shorten the escape points after the animal drew its own: the flight then finds no
+// point there, says so once, and the animal stays in the hunt instead of reading past the list.
+TEST(GroundAnimalFlight, AnEscapeListShortenedAfterTheDrawIsCheckedWhenTheAnimalFlees) {
+    for (const char* species : {"wolf", "boar", "fox", "stag", "rabbit"}) {
+        WildlifeTest t;
+        HuntScene scene;
+        scene.marker("E0", {0, 0, 30}).marker("E1", {0, 0, -30}).marker("E2", {30, 0, 0});
+        scene.animal(species, "Animal", {0, 0, 0}, R"("runawaypos": ["E0", "E1", "E2"])");
+        t.load(scene);
+        EventLog::instance().clear();
+        bool fled = false;
+        if (auto* ground = t.find("Animal").getComponent<groundAnimal>()) {
+            ground->rnum = 2;
+            ground->runawaypos.resize(1);
+            ground->runaway();
+            fled = ground->runningaway;
+        } else {
+            auto& rabbit = t.get<rabbitController>("Animal");
+            rabbit.rnum = 2;
+            rabbit.runawaypos.resize(1);
+            rabbit.runaway();
+            fled = rabbit.runningaway;
+        }
+        t.stepSeconds(3);
+        EXPECT_FALSE(fled) << species;
+        EXPECT_FALSE(t.hunt().gameover) << species;
+        int warnings = 0;
+        for (const LogEvent& e : EventLog::instance().entries())
+            if (e.kind == "log" && e.data.value("text", "").find("no escape point 2") != std::string::npos)
+                ++warnings;
+        EXPECT_EQ(warnings, 1) << species;
+    }
 }
 
 }  // namespace
