@@ -39,6 +39,8 @@ void Gun::Shoot() {
     if (cooldowntime > 0.0f || (anm && anm->getBool("reload"))) return;
     if (crosshairShown()) crossairanm->play("shoot");
     const size_t slot = poolSlot();
+    // Heard before the ray is resolved: a lethal head shot hides the rifle, and its source with it.
+    if (audiosource && SoundGunFire) audiosource->playOneShot(SoundGunFire);
     if (shootpoint) {
         RaycastHit hit;
         const Transform& from = shootpoint->transform();
@@ -50,7 +52,6 @@ void Gun::Shoot() {
     if (shown && anm) anm->play("Shoot");
     if (const Ref<SceneObject>& flashAt = Zooming ? muzzlepointaim : muzzlepoint; flashAt && muzzleflash)
         scene().instantiate(*muzzleflash, flashAt->transform().position(), flashAt->transform().rotation());
-    if (audiosource && SoundGunFire) audiosource->playOneShot(SoundGunFire);
     const float rx = random().range(-MaxRecoilX, MaxRecoilX);
     const float ry = random().range(-MaxRecoilY, MaxRecoilY);
     if (auto* carrier = dynamic_cast<RifleCarrier*>(fps.get())) carrier->gunrecoil(rx, ry);
@@ -115,11 +116,19 @@ void Gun::headHit(const RaycastHit& hit, animalHealth& health, size_t slot) {
         spawnEffect(blood, hit.point, Quat(1, 0, 0, 0), slot);
         return;
     }
-    if (health.health < 2 * damage && bullet && bullet->getComponent<BulletHit>()) {
+    const bool lethal = health.health < 2 * damage;
+    if (lethal && bullet && bullet->getComponent<BulletHit>()) {
         startBulletCamera(hit);
         return;
     }
     spawnEffect(blood, hit.point, Quat(1, 0, 0, 0), slot);
+    if (lethal) {
+        // No bullet camera to show it: the lethal head shot lands at once and is paid as one.
+        if (gameHandler* handler = huntController()) {
+            handler->headshotcount += 1;
+            if (health.oneshotkl) handler->oneshotkill += 1;
+        }
+    }
     health.health -= 2 * damage;
     health.check();
 }

@@ -145,7 +145,12 @@ std::string sceneJson(const WeaponsOptions& o) {
                    {{"type", "AudioSource"}},
                    {{"type", "animalHealth"}, {"health", o.wolfHealth}, {"headbloodpoint", "Wolf/Head"}}}},
                  {"children",
-                  {{{"name", "Head"},
+                  {{{"name", "Body"},
+                    {"components",
+                     {{{"type", "MeshRenderer"},
+                       {"mesh", {{"mesh", "wolf"}, {"part", "body"}}},
+                       {"material", {{"material", "standard"}, {"emission", {0.4f, 0.5f, 0.3f}}}}}}}},
+                   {{"name", "Head"},
                     {"tag", "animalhead"},
                     {"position", {0, 0.9f, 0.75f}},
                     {"components", {{{"type", "SphereCollider"}, {"radius", 0.15f}}}}}}}};
@@ -173,6 +178,8 @@ std::string sceneJson(const WeaponsOptions& o) {
                        {{"type", "AudioListener"}},
                        {{"type", "NightVision"}, {"enabled", false}}}}},
                     wolf,
+                    // The hunt's one target, which nothing harms: a kill in a test completes nothing.
+                    {{"name", "Sentinel"}, {"components", {{{"type", "animalHealth"}}}}},
                     {{"name", "Complete"}, {"active", false}},
                     {{"name", "GameOver"}, {"active", false}}}}};
     return scene.dump();
@@ -190,6 +197,7 @@ void WeaponsTest::load(const WeaponsOptions& options) {
     store.saveInt("graphics", options.graphics);
     store.saveString("language", "english");
     m_engine.loadSceneJson(sceneJson(options));
+    hunt().tokill = {&m_engine.get<animalHealth>("Sentinel")};
 }
 
 GunHanddle& WeaponsTest::holder() { return m_engine.get<GunHanddle>("Player"); }
