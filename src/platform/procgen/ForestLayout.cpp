@@ -1,8 +1,9 @@
 #include "platform/procgen/ForestLayout.h"
 
-#include "platform/core/Log.h"
 #include "platform/procgen/GeneratorParams.h"
+#include "platform/procgen/GroundPlan.h"
 #include "platform/procgen/Noise.h"
+#include "platform/procgen/Palette.h"
 
 #include <algorithm>
 #include <cmath>
@@ -17,21 +18,9 @@ float ForestLayout::lakeDistance(Vec2 p) const {
     return d + 0.9f * (fbm(p / 28.0f, seed + 71u, 2) - 0.5f);
 }
 
-float ForestLayout::clearingWeight(Vec2 p) const {
-    float w = 0.0f;
-    for (const Clearing& c : clearings) {
-        float d = glm::length(p - c.centre);
-        w = std::max(w, smoothstep(c.radius * 1.25f, c.radius * 0.55f, d));
-    }
-    return w;
-}
+float ForestLayout::clearingWeight(Vec2 p) const { return circleWeight(clearings, p); }
 
-float ForestLayout::edgeWeight(Vec2 p) const {
-    // Each edge raises its own band; combined so the corners round off instead of creasing.
-    float w = 1.0f;
-    for (float d : {p.x, p.y, size - p.x, size - p.y}) w *= 1.0f - smoothstep(ridgeWidth, 0.0f, d);
-    return 1.0f - w;
-}
+float ForestLayout::edgeWeight(Vec2 p) const { return edgeBand(p, size, ridgeWidth); }
 
 float ForestLayout::woodland(Vec2 p) const {
     float patches = fbm(p / 70.0f, seed + 11u, 3) * 1.6f - 0.35f + 0.45f * edgeWeight(p);
@@ -48,38 +37,48 @@ ForestLayout forestLayout(const nlohmann::ordered_json& spec) {
     layout.waterLevel = number(spec, "waterLevel", 4.0f);
     layout.relief = number(spec, "relief", 1.0f);
     layout.ridgeWidth = number(spec, "ridgeWidth", 70.0f * k);
-    layout.lakeCentre = Vec2(265.0f, 255.0f) * k;
-    layout.lakeRadius = 48.0f * k;
-    if (spec.is_object() && spec.contains("lake")) {
-        const auto& l = spec["lake"];
-        if (l.is_array() && l.size() == 3 && l[0].is_number() && l[1].is_number() && l[2].is_number()) {
-            layout.lakeCentre = Vec2(l[0].get<float>(), l[1].get<float>());
-            layout.lakeRadius = l[2].get<float>();
-        } else {
-            log::warn("ASSETS", spec.dump() + ": 'lake' should be [x, z, radius]; using the default");
-        }
-    }
+    Clearing lake = circle(spec, "lake", {Vec2(265.0f, 255.0f) * k, 48.0f * k});
+    layout.lakeCentre = lake.centre;
+    layout.lakeRadius = lake.radius;
     // The main clearing lies before the southern start; smaller ones are spread around the lake.
-    static const Clearing kDefaults[] = {{{165, 150}, 34}, {{105, 285}, 26}, {{300, 115}, 28},
-                                         {{205, 325}, 22}, {{85, 165}, 18},  {{330, 200}, 18}};
-    bool custom = false;
-    if (spec.is_object() && spec.contains("clearings")) {
-        const auto& list = spec["clearings"];
-        if (list.is_array()) {
-            custom = true;
-            for (const auto& c : list) {
-                if (c.is_array() && c.size() == 3 && c[0].is_number() && c[1].is_number() && c[2].is_number())
-                    layout.clearings.push_back({{c[0].get<float>(), c[1].get<float>()}, c[2].get<float>()});
-                else
-                    log::warn("ASSETS", spec.dump() + ": a clearing should be [x, z, radius]; skipped");
-            }
-        } else {
-            log::warn("ASSETS", spec.dump() + ": 'clearings' should be a list; using the default");
-        }
-    }
-    if (!custom)
-        for (const Clearing& c : kDefaults) layout.clearings.push_back({c.centre * k, c.radius * k});
+    std::vector<Clearing> defaults = {{{165, 150}, 34}, {{105, 285}, 26}, {{300, 115}, 28},
+                                      {{205, 325}, 22}, {{85, 165}, 18},  {{330, 200}, 18}};
+    for (Clearing& c : defaults) c = {c.centre * k, c.radius * k};
+    layout.clearings = circles(spec, "clearings", std::move(defaults));
     return layout;
+}
+
+namespace {
+
+/// Meadow grass, darker under the trees and brighter in the clearings.
+class ForestPlan final : public GroundPlan {
+public:
+    ForestPlan(ForestLayout layout, uint32_t paintSeed) : m_layout(std::move(layout)), m_seed(paintSeed) {}
+    float waterHeight() const override { return m_layout.waterLevel; }
+    float woodland(Vec2 p) const override { return m_layout.woodland(p); }
+    float clearingWeight(Vec2 p) const override { return m_layout.clearingWeight(p); }
+    Color groundColour(Vec2 p, float height, const Vec3& normal, float water) const override {
+        using namespace palette;
+        Color c = lerp(kGrass, kGrassLush, fbm(p / 30.0f, m_seed, 3) * 1.8f - 0.5f);
+        c = lerp(c, kGrassDry, smoothstep(0.55f, 0.75f, fbm(p / 85.0f, m_seed + 5u, 2)) * 0.7f);
+        c = lerp(c, kForestFloor, m_layout.woodland(p) * 0.75f);
+        c = lerp(c, kMeadow, m_layout.clearingWeight(p) * 0.8f);
+        return slopeAndShore(c, height, normal, water);
+    }
+
+private:
+    ForestLayout m_layout;
+    uint32_t m_seed;
+};
+
+[[maybe_unused]] const bool kRegistered = registerGroundPlan(
+    "forest",
+    [](const nlohmann::ordered_json& spec) { return forestPlan(forestLayout(spec), seedOf(spec, 1)); });
+
+}  // namespace
+
+std::unique_ptr<GroundPlan> forestPlan(const ForestLayout& layout, uint32_t paintSeed) {
+    return std::make_unique<ForestPlan>(layout, paintSeed);
 }
 
 }  // namespace hunt::gen

@@ -10,17 +10,14 @@
 // 400 m hunting ground and scale with "size".
 
 #include "platform/core/Math.h"
+#include "platform/procgen/GroundPlan.h"
 
 #include <nlohmann/json.hpp>
 
+#include <memory>
 #include <vector>
 
 namespace hunt::gen {
-
-struct Clearing {
-    Vec2 centre{0.0f};
-    float radius = 0.0f;
-};
 
 struct ForestLayout {
     float size = 400.0f;
@@ -49,5 +46,8 @@ struct ForestLayout {
 
 /// The layout a forest heightmap spec describes, with defaults for what it leaves out.
 ForestLayout forestLayout(const nlohmann::ordered_json& spec);
+
+/// The forest's plan (GroundPlan.h); `paintSeed` varies the ground's colours.
+std::unique_ptr<GroundPlan> forestPlan(const ForestLayout& layout, uint32_t paintSeed = 1);
 
 }  // namespace hunt::gen

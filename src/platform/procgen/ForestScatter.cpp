@@ -23,6 +23,7 @@ HUNT_REGISTER_COMPONENT(ForestScatter) {
     t.field("spacing", &ForestScatter::spacing);
     t.field("edgeMargin", &ForestScatter::edgeMargin);
     t.field("sink", &ForestScatter::sink);
+    t.field("shoreBand", &ForestScatter::shoreBand);
     t.field("collider", &ForestScatter::collider);
 }
 
@@ -49,12 +50,11 @@ void ForestScatter::awake() {
         }
     }
 
-    std::optional<gen::ForestLayout> layout;
-    if (heightmap->spec().is_object() && heightmap->spec().value("heightmap", "") == "forest")
-        layout = gen::forestLayout(heightmap->spec());
+    std::unique_ptr<gen::GroundPlan> plan = gen::groundPlan(heightmap->spec());
     gen::ScatterRules rules{count,       uint32_t(seed), minScale, maxScale,   woodland, inClearings,
-                            waterMargin, maxSlope,       spacing,  edgeMargin, sink};
-    std::vector<gen::ScatterPlace> places = gen::scatterPlaces(*heightmap, layout, rules, room.occupancy());
+                            waterMargin, maxSlope,       spacing,  edgeMargin, sink,     shoreBand};
+    std::vector<gen::ScatterPlace> places =
+        gen::scatterPlaces(*heightmap, plan.get(), rules, room.occupancy());
 
     std::vector<MeshInstance> instances;
     instances.reserve(places.size());

@@ -43,7 +43,7 @@ public:
     /// -1 only in the open, 0 anywhere, 1 only in the woods.
     float woodland = 1.0f;
     bool inClearings = false;
-    /// Metres above the water level (a forest heightmap's), at least.
+    /// Metres above the water level (of the ground's plan), at least; below 0: in shallow water.
     float waterMargin = 0.8f;
     /// Degrees.
     float maxSlope = 32.0f;
@@ -51,6 +51,8 @@ public:
     float spacing = 3.0f;
     float edgeMargin = 3.0f;
     float sink = 0.1f;
+    /// Metres above the water level it stays within (reeds); 0: no limit.
+    float shoreBand = 0.0f;
     /// Optional template copied at every place.
     Ref<SceneObject> collider;
 

@@ -1,12 +1,16 @@
-// The ground generators: "hills" (rolling ground of any size) and "forest" (the hunting ground of
-// ForestLayout: hills, a lake basin, flat clearings and edge ridges).
+// The ground generators: "hills" (rolling ground of any size) and the hunting grounds, each
+// shaped by its layout: "forest" (ForestLayout: hills, a lake basin, flat clearings and edge
+// ridges), "mountain" (MountainLayout), "marsh" (MarshLayout) and "valley" (ValleyLayout).
 
 #include "platform/content/Heightmap.h"
 #include "platform/core/Asset.h"
 #include "platform/core/Log.h"
 #include "platform/procgen/ForestLayout.h"
 #include "platform/procgen/GeneratorParams.h"
+#include "platform/procgen/MarshLayout.h"
+#include "platform/procgen/MountainLayout.h"
 #include "platform/procgen/Noise.h"
+#include "platform/procgen/ValleyLayout.h"
 
 #include <algorithm>
 #include <cmath>
@@ -68,17 +72,31 @@ std::shared_ptr<Asset> makeForest(const Json& spec) {
         h += edge * layout.relief * (14.0f + 16.0f * ridged(p / 65.0f, seed + 3u, 3));
         // The lake basin: the shore line sits at the water level, the bed 3 m below at the middle,
         // and the banks climb back into the hills over about the lake's own radius.
-        float d = layout.lakeDistance(p);
-        float basin = d < 1.0f ? water - 3.2f * (1.0f - d * d) : water + 3.0f * (d - 1.0f);
-        float w = 1.0f - smoothstep(1.0f, 2.0f, d);
-        return h + (basin - h) * w;
+        return carveBasin(h, layout.lakeDistance(p), water, 3.2f);
     });
+    return map;
+}
+
+/// A grid filled from a layout's own height function, sized as the layout says.
+template <class Layout>
+std::shared_ptr<Asset> makeFromLayout(const Json& spec, const Layout& layout) {
+    auto map = emptyGrid(spec, 400.0f, 161);
+    map->size = layout.size;
+    fill(*map, [&](Vec2 p) { return layout.heightAt(p); });
     return map;
 }
 
 [[maybe_unused]] const bool kRegistered =
     (AssetLibrary::registerGenerator("heightmap", "hills", makeHills),
-     AssetLibrary::registerGenerator("heightmap", "forest", makeForest), true);
+     AssetLibrary::registerGenerator("heightmap", "forest", makeForest),
+     AssetLibrary::registerGenerator(
+         "heightmap", "mountain",
+         [](const Json& spec) { return makeFromLayout(spec, mountainLayout(spec)); }),
+     AssetLibrary::registerGenerator(
+         "heightmap", "marsh", [](const Json& spec) { return makeFromLayout(spec, marshLayout(spec)); }),
+     AssetLibrary::registerGenerator(
+         "heightmap", "valley", [](const Json& spec) { return makeFromLayout(spec, valleyLayout(spec)); }),
+     true);
 
 }  // namespace
 

@@ -18,6 +18,13 @@ inline const Color kMoss{0.34f, 0.44f, 0.20f, 1.0f};
 inline const Color kSand{0.74f, 0.68f, 0.49f, 1.0f};
 inline const Color kMud{0.38f, 0.33f, 0.24f, 1.0f};
 inline const Color kWater{0.20f, 0.36f, 0.42f, 0.82f};
+inline const Color kSnow{0.90f, 0.92f, 0.96f, 1.0f};
+inline const Color kSnowShade{0.74f, 0.80f, 0.90f, 1.0f};
+inline const Color kSnowTrodden{0.68f, 0.69f, 0.68f, 1.0f};
+inline const Color kBog{0.25f, 0.27f, 0.15f, 1.0f};
+inline const Color kWetGrass{0.26f, 0.40f, 0.17f, 1.0f};
+inline const Color kReedBed{0.52f, 0.50f, 0.28f, 1.0f};
+inline const Color kHay{0.62f, 0.58f, 0.31f, 1.0f};
 
 inline const Color kBark{0.34f, 0.24f, 0.16f, 1.0f};
 inline const Color kBarkGrey{0.44f, 0.40f, 0.35f, 1.0f};
@@ -26,6 +33,8 @@ inline const Color kPine{0.12f, 0.27f, 0.16f, 1.0f};
 inline const Color kLeaf{0.27f, 0.43f, 0.16f, 1.0f};
 inline const Color kLeafYellow{0.48f, 0.48f, 0.17f, 1.0f};
 inline const Color kBush{0.21f, 0.36f, 0.14f, 1.0f};
+inline const Color kReed{0.46f, 0.52f, 0.24f, 1.0f};
+inline const Color kCattail{0.30f, 0.19f, 0.10f, 1.0f};
 
 inline const Color kBrass{0.80f, 0.62f, 0.28f, 1.0f};
 inline const Color kBrassDark{0.60f, 0.44f, 0.18f, 1.0f};

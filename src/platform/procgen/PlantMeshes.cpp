@@ -1,7 +1,8 @@
-// Vegetation: "pine", "broadleaf", "bush", "grass", and the dead wood "log" and "stump". Each
-// stands on its origin (ground at y = 0, a little of the trunk below it for slopes), sized by
+// Vegetation: "pine", "broadleaf", "bush", "grass", "reeds", and the dead wood "log" and "stump".
+// Each stands on its origin (ground at y = 0, a little of the trunk below it for slopes), sized by
 // "height" or "size", shaped by "seed", its colours shifted by up to "variation" (a fraction);
 // "color" sets a pine's needles, a broadleaf tree's leaves (autumn colours) or a grass tuft's tips.
+// A pine's "snow" (0 to 1) lays snow on each tier of its crown.
 
 #include "platform/procgen/GeneratorParams.h"
 #include "platform/procgen/MeshGenerators.h"
@@ -27,6 +28,7 @@ Color plantTint(Random& r, const Color& base, float variation) {
 void makePine(Mesh& mesh, const Json& spec) {
     float h = std::clamp(number(spec, "height", 12.0f), 0.5f, 60.0f);
     float variation = number(spec, "variation", 0.12f);
+    float snow = std::clamp(number(spec, "snow", 0.0f), 0.0f, 1.0f);
     ShapeBuilder b(mesh, seedOf(spec));
     Random& r = b.random();
     b.setColorJitter(0.05f);
@@ -52,8 +54,17 @@ void makePine(Mesh& mesh, const Json& spec) {
         Vec3 lean(r.range(-0.04f, 0.04f) * h, 0, r.range(-0.04f, 0.04f) * h);
         Color c = lerp(needles, light, f);
         Color under = c * Color(0.78f, 0.78f, 0.78f, 1.0f);
+        float twist = r.range(0.0f, 360.0f);
         b.frustum(Vec3(0, y0, 0) + lean * 0.3f, Vec3(0, top, 0) + lean, radius, 0.0f, 7, c, true, &under,
-                  r.range(0.0f, 360.0f));
+                  twist);
+        if (snow > 0.0f) {
+            // Snow lies on the upper part of the tier, a little proud of the needles.
+            float f0 = 1.0f - 0.55f * snow;
+            Vec3 base =
+                lerp(Vec3(0, y0, 0) + lean * 0.3f, Vec3(0, top, 0) + lean, f0) + Vec3(0, 0.04f * h, 0);
+            b.frustum(base, Vec3(0, top + 0.03f * h, 0) + lean, radius * (1.0f - f0) * 1.08f, 0.0f, 7, kSnow,
+                      true, &under, twist);
+        }
     }
     b.endPart();
 }
@@ -117,6 +128,17 @@ void makeBush(Mesh& mesh, const Json& spec) {
     b.endPart();
 }
 
+/// One blade from `root` to `top`, `halfWidth` each side of the root along `side`, shaded from
+/// `base` to `tip` and seen from both sides.
+void blade(ShapeBuilder& b, const Vec3& root, const Vec3& top, const Vec3& side, float halfWidth,
+           const Color& base, const Color& tip) {
+    MeshVertex v0{root - side * halfWidth, {}, base, {0, 0}}, v1{root + side * halfWidth, {}, base, {1, 0}},
+        v2{top, {}, tip, {0.5f, 1}};
+    Vec3 facing = glm::cross(side, top - root);
+    b.shadedTriangle(v0, v1, v2, facing);
+    b.shadedTriangle(v0, v1, v2, -facing);
+}
+
 void makeGrass(Mesh& mesh, const Json& spec) {
     float h = std::clamp(number(spec, "height", 0.5f), 0.05f, 3.0f);
     float variation = number(spec, "variation", 0.15f);
@@ -134,13 +156,35 @@ void makeGrass(Mesh& mesh, const Json& spec) {
         float lean = r.range(0.1f, 0.4f) * h;
         float bh = h * r.range(0.6f, 1.0f);
         Vec3 top = root + Vec3(std::cos(a) * lean, bh, std::sin(a) * lean);
-        float w = h * 0.07f;
-        MeshVertex v0{root - side * w, {}, base, {0, 0}}, v1{root + side * w, {}, base, {1, 0}},
-            v2{top, {}, tip, {0.5f, 1}};
-        Vec3 facing = glm::cross(side, top - root);
-        // Blades are seen from both sides.
-        b.shadedTriangle(v0, v1, v2, facing);
-        b.shadedTriangle(v0, v1, v2, -facing);
+        blade(b, root, top, side, h * 0.07f, base, tip);
+    }
+    b.endPart();
+}
+
+/// Reeds by the water: tall thin blades in a clump, some stems carrying a brown cattail head.
+void makeReeds(Mesh& mesh, const Json& spec) {
+    float h = std::clamp(number(spec, "height", 1.8f), 0.2f, 4.0f);
+    float variation = number(spec, "variation", 0.15f);
+    int blades = std::clamp(integer(spec, "blades", 12), 1, 40);
+    ShapeBuilder b(mesh, seedOf(spec));
+    Random& r = b.random();
+    Color tip = plantTint(r, color(spec, "color", kReed), variation);
+    Color base = tip * Color(0.6f, 0.7f, 0.55f, 1.0f);
+    b.beginPart("reeds", Vec3(0.0f));
+    for (int k = 0; k < blades; ++k) {
+        float a = r.range(0.0f, 2 * kPi);
+        float spread = r.range(0.0f, 0.18f) * h;
+        Vec3 root(std::cos(a) * spread, -0.05f, std::sin(a) * spread);
+        Vec3 side(-std::sin(a), 0, std::cos(a));
+        float bh = h * r.range(0.65f, 1.0f);
+        Vec3 top = root + Vec3(std::cos(a) * 0.12f * bh, bh, std::sin(a) * 0.12f * bh);
+        float w = h * 0.022f;
+        blade(b, root, top, side, w, base, tip);
+        if (k % 4 == 0) {
+            // A cattail a little below the stem's tip.
+            Vec3 at = root + (top - root) * 0.78f;
+            b.segment(at, at + (top - root) * 0.12f, Vec2(w * 3.2f), Vec2(w * 3.0f), kCattail);
+        }
     }
     b.endPart();
 }
@@ -183,7 +227,8 @@ void makeStump(Mesh& mesh, const Json& spec) {
 [[maybe_unused]] const bool kRegistered =
     (registerMeshGenerator("pine", makePine), registerMeshGenerator("broadleaf", makeBroadleaf),
      registerMeshGenerator("bush", makeBush), registerMeshGenerator("grass", makeGrass),
-     registerMeshGenerator("log", makeLog), registerMeshGenerator("stump", makeStump), true);
+     registerMeshGenerator("reeds", makeReeds), registerMeshGenerator("log", makeLog),
+     registerMeshGenerator("stump", makeStump), true);
 
 }  // namespace
 

@@ -14,7 +14,8 @@ namespace {
 
 using namespace palette;
 
-/// {"mesh": "rock", "size": 1.5, "seed": 3}: a weathered boulder, partly sunk, moss on top.
+/// {"mesh": "rock", "size": 1.5, "seed": 3, "top": [r, g, b]}: a weathered boulder, partly sunk,
+/// moss on top (or the colour "top" gives: snow). The same size and seed give the same shape.
 void makeRock(Mesh& mesh, const Json& spec) {
     float size = std::clamp(number(spec, "size", 1.5f), 0.05f, 40.0f);
     ShapeBuilder b(mesh, seedOf(spec));
@@ -22,6 +23,7 @@ void makeRock(Mesh& mesh, const Json& spec) {
     b.setColorJitter(0.08f);
     Color stone = lerp(kRock, kRockDark, r.value());
     Color moss = lerp(kMoss, stone, r.range(0.2f, 0.8f));
+    moss = color(spec, "top", moss);
     Vec3 radii = Vec3(r.range(0.45f, 0.55f), r.range(0.3f, 0.4f), r.range(0.35f, 0.5f)) * size;
     b.beginPart("rock", Vec3(0.0f));
     b.ellipsoid(Vec3(0, radii.y * 0.55f, 0), radii, 1, stone, 0.22f,

@@ -46,10 +46,16 @@ void ScatterOccupancy::add(Vec2 p, float radius) {
 
 std::vector<ScatterPlace> scatterPlaces(const Heightmap& ground, const std::optional<ForestLayout>& layout,
                                         const ScatterRules& rules, ScatterOccupancy& occupancy) {
+    std::unique_ptr<GroundPlan> plan = layout ? forestPlan(*layout) : nullptr;
+    return scatterPlaces(ground, plan.get(), rules, occupancy);
+}
+
+std::vector<ScatterPlace> scatterPlaces(const Heightmap& ground, const GroundPlan* plan,
+                                        const ScatterRules& rules, ScatterOccupancy& occupancy) {
     std::vector<ScatterPlace> out;
     if (rules.count <= 0) return out;
     Random random(rules.seed);
-    float water = layout ? layout->waterLevel : -1e9f;
+    float water = plan ? plan->waterHeight() : -1e9f;
     float minUp = std::cos(std::clamp(rules.maxSlope, 0.0f, 90.0f) * kDegToRad);
     float lo = std::max(rules.edgeMargin, 0.0f), hi = std::max(ground.size - rules.edgeMargin, lo);
     // Enough tries that sparse rules still find their places; bounded so full ground ends the search.
@@ -63,11 +69,12 @@ std::vector<ScatterPlace> scatterPlaces(const Heightmap& ground, const std::opti
 
         float h = groundHeight(ground, p.x, p.y);
         if (h < water + rules.waterMargin) continue;
+        if (rules.shoreBand > 0 && h > water + rules.shoreBand) continue;
         if (ground.normal(p.x, p.y).y < minUp) continue;
         float wood = 0.5f;
-        if (layout) {
-            if (!rules.inClearings && layout->clearingWeight(p) > 0.25f) continue;
-            wood = layout->woodland(p);
+        if (plan) {
+            if (!rules.inClearings && plan->clearingWeight(p) > 0.25f) continue;
+            wood = plan->woodland(p);
         }
         float keep =
             rules.woodland >= 0 ? lerp(1.0f, wood, rules.woodland) : lerp(1.0f, 1.0f - wood, -rules.woodland);

@@ -1,11 +1,12 @@
 #pragma once
-// ScatterPlacement: where a forest's plants and stones go. Points are drawn from the rule's own
-// seed over a heightmap, then kept or dropped by height above the water, slope, the clearings and
-// the forest's woodland (ForestLayout), and the room other scattered things already take. The
-// same rules on the same ground always give the same places.
+// ScatterPlacement: where a hunting ground's plants and stones go. Points are drawn from the rule's
+// own seed over a heightmap, then kept or dropped by height above the water, slope, the open ground
+// and the woodland of the ground's plan (GroundPlan.h), and the room other scattered things already
+// take. The same rules on the same ground always give the same places.
 
 #include "platform/content/Heightmap.h"
 #include "platform/procgen/ForestLayout.h"
+#include "platform/procgen/GroundPlan.h"
 
 #include <cstdint>
 #include <optional>
@@ -23,7 +24,7 @@ struct ScatterRules {
     float woodland = 1.0f;
     /// May stand in a clearing (grass, flowers); trees and bushes do not.
     bool inClearings = false;
-    /// Metres of ground above the water level, at least.
+    /// Metres of ground above the water level, at least; below 0 lets it stand in shallow water.
     float waterMargin = 0.8f;
     /// Steepest ground, degrees.
     float maxSlope = 32.0f;
@@ -33,6 +34,8 @@ struct ScatterRules {
     float edgeMargin = 3.0f;
     /// Metres sunk into the ground (times the scale), so roots do not float on slopes.
     float sink = 0.1f;
+    /// Metres above the water level it stays within (reeds along a shore); 0: no limit.
+    float shoreBand = 0.0f;
 };
 
 struct ScatterPlace {
@@ -66,9 +69,12 @@ private:
     size_t m_count = 0;
 };
 
-/// The places for one rule set. `layout` (the forest's plan) steers woodland and clearings; with
-/// none, the whole ground counts as half wooded. Kept places are added to `occupancy` when their
-/// spacing is above 0.
+/// The places for one rule set. `plan` steers water, woodland and open ground; with none, there is
+/// no water and the whole ground counts as half wooded. Kept places are added to `occupancy` when
+/// their spacing is above 0.
+std::vector<ScatterPlace> scatterPlaces(const Heightmap& ground, const GroundPlan* plan,
+                                        const ScatterRules& rules, ScatterOccupancy& occupancy);
+/// The same over a forest's layout.
 std::vector<ScatterPlace> scatterPlaces(const Heightmap& ground, const std::optional<ForestLayout>& layout,
                                         const ScatterRules& rules, ScatterOccupancy& occupancy);
 

@@ -1,5 +1,5 @@
 // Ground meshes: "terrain" (the drawn ground of a heightmap, coloured by slope, height and the
-// forest's plan) and "water" (a flat surface for the lake).
+// ground's plan, GroundPlan.h) and "water" (a flat surface for the lake).
 //
 //   {"mesh": "terrain", "heightmap": {...heightmap spec...}, "chunks": 4, "chunk": [1, 2],
 //    "waterLevel": 4}
@@ -9,8 +9,8 @@
 
 #include "platform/content/Heightmap.h"
 #include "platform/core/Log.h"
-#include "platform/procgen/ForestLayout.h"
 #include "platform/procgen/GeneratorParams.h"
+#include "platform/procgen/GroundPlan.h"
 #include "platform/procgen/MeshGenerators.h"
 #include "platform/procgen/Noise.h"
 #include "platform/procgen/Palette.h"
@@ -18,7 +18,6 @@
 
 #include <algorithm>
 #include <cmath>
-#include <optional>
 
 namespace hunt::gen {
 
@@ -28,23 +27,20 @@ using namespace palette;
 
 struct GroundPainter {
     const Heightmap& map;
-    std::optional<ForestLayout> layout;
+    /// The ground's plan; null: plain grassy hills.
+    const GroundPlan* plan;
     float waterLevel;
     uint32_t seed;
 
     Color colourAt(Vec2 p, float h, const Vec3& n) const {
-        Color c = lerp(kGrass, kGrassLush, fbm(p / 30.0f, seed, 3) * 1.8f - 0.5f);
-        c = lerp(c, kGrassDry, smoothstep(0.55f, 0.75f, fbm(p / 85.0f, seed + 5u, 2)) * 0.7f);
-        if (layout) {
-            c = lerp(c, kForestFloor, layout->woodland(p) * 0.75f);
-            c = lerp(c, kMeadow, layout->clearingWeight(p) * 0.8f);
+        Color c;
+        if (plan) {
+            c = plan->groundColour(p, h, n, waterLevel);
+        } else {
+            c = lerp(kGrass, kGrassLush, fbm(p / 30.0f, seed, 3) * 1.8f - 0.5f);
+            c = lerp(c, kGrassDry, smoothstep(0.55f, 0.75f, fbm(p / 85.0f, seed + 5u, 2)) * 0.7f);
+            c = slopeAndShore(c, h, n, waterLevel);
         }
-        // Steep ground shows earth, steeper shows rock.
-        c = lerp(c, kDirt, smoothstep(0.90f, 0.78f, n.y));
-        c = lerp(c, kRock, smoothstep(0.76f, 0.64f, n.y));
-        // A sandy shore just above the water, mud below it.
-        c = lerp(c, kSand, smoothstep(waterLevel + 0.6f, waterLevel + 0.2f, h));
-        c = lerp(c, kMud, smoothstep(waterLevel - 0.2f, waterLevel - 1.2f, h));
         // Each facet a shade lighter or darker, for the low-poly look.
         int ix = int(std::floor(p.x * 4.0f)), iz = int(std::floor(p.y * 4.0f));
         float k = 0.94f + 0.12f * hashUnit(ix, iz, seed + 9u);
@@ -89,10 +85,9 @@ void makeTerrain(Mesh& mesh, const Json& spec) {
     }
     if (!map) map = std::dynamic_pointer_cast<Heightmap>(AssetLibrary::get("heightmap", "hills"));
 
-    std::optional<ForestLayout> layout;
-    if (mapSpec.is_object() && mapSpec.value("heightmap", "") == "forest") layout = forestLayout(mapSpec);
-    float water = number(spec, "waterLevel", layout ? layout->waterLevel : -1e6f);
-    GroundPainter painter{*map, layout, water, seedOf(mapSpec, 1)};
+    std::unique_ptr<GroundPlan> plan = groundPlan(mapSpec);
+    float water = number(spec, "waterLevel", plan ? plan->waterHeight() : -1e6f);
+    GroundPainter painter{*map, plan.get(), water, seedOf(mapSpec, 1)};
 
     int chunks = std::clamp(integer(spec, "chunks", 4), 1, 16);
     int step = std::clamp(integer(spec, "step", 1), 1, 16);
