@@ -6,7 +6,8 @@
 #include "hunt/gameHandler.h"
 #include "state/StoreKeys.h"
 #include "state/Stores.h"
-#include "weapons/RifleCarrier.h"
+#include "weapons/FirstPersonController.h"
+#include "weapons/FixedTouchField.h"
 
 #include "platform/anim/Animator.h"
 #include "platform/audio/AudioSource.h"
@@ -49,14 +50,6 @@ Camera* gunCameraAbove(SceneObject& object) {
     return nullptr;
 }
 
-/// The first component of the player that carries rifles.
-Component* carrierOf(SceneObject* player) {
-    if (!player) return nullptr;
-    for (auto& c : player->components())
-        if (dynamic_cast<RifleCarrier*>(c.get())) return c.get();
-    return nullptr;
-}
-
 }  // namespace
 
 // [SECTION] Set-up
@@ -70,7 +63,8 @@ void Gun::awake() {
     bulletsmax = bullets;
     zoomsliderr = zoomslider ? zoomslider->getComponent<Slider>() : nullptr;
     fpscam = gunCameraAbove(object());
-    fps = carrierOf(scene().findWithTag("Player"));
+    SceneObject* player = scene().findWithTag("Player");
+    fps = player ? player->getComponent<FirstPersonController>() : nullptr;
     maincam = Camera::main(scene());
     camtonemap = maincam ? maincam->getComponent<ToneMapping>() : nullptr;
     anm = getComponent<Animator>();
@@ -173,10 +167,6 @@ void Gun::setFieldOfView(float fov) {
 
 float Gun::scopeThreshold() const { return maxzoom + (fovTemp - maxzoom) * 0.5f - 5.0f; }
 
-void Gun::carrierAim(bool aiming) {
-    if (auto* carrier = dynamic_cast<RifleCarrier*>(fps.get())) carrier->aim(aiming);
-}
-
 bool Gun::crosshairShown() const { return crossairanm && crossairanm->object().activeInHierarchy(); }
 
 void Gun::update() {
@@ -197,7 +187,7 @@ void Gun::zoomingStep(float dt) {
         if (fov < maxzoom + 2.0f) fov = maxzoom;
         setFieldOfView(fov);
         if (fieldOfView() == maxzoom) {
-            carrierAim(true);
+            if (fps) fps->aim(true);
             cancontrolzoom = true;
             if (crossairanm) crossairanm->object().setActive(false);
         }
@@ -222,7 +212,7 @@ void Gun::restingStep(float dt) {
     if (fpscam && !fpscam->enabled()) {
         // Scope view is ending.
         if (crossairanm) crossairanm->object().setActive(true);
-        carrierAim(false);
+        if (fps) fps->aim(false);
         fpscam->setEnabled(true);
         switchEffect(camtonemap, false);
         cancontrolzoom = false;
@@ -243,14 +233,7 @@ Vec2 Gun::lookInput() const {
         const Input& input = engine().service<Input>();
         return {input.getAxis("Mouse X"), input.getAxis("Mouse Y")};
     }
-    // The touch-look field is the player's; its movement is read by name.
-    Component* field = touchField.get();
-    const FieldInfo* info = field && field->type() ? field->type()->field("TouchDist") : nullptr;
-    const StateInfo* state = field && field->type() && !info ? field->type()->state("TouchDist") : nullptr;
-    if (!info && !state) return Vec2(0.0f);
-    const void* self = field->type()->fromComponent(field);
-    const Json v = info ? info->write(self) : state->write(self);
-    return v.is_array() && v.size() == 2 ? Vec2(v[0].get<float>(), v[1].get<float>()) : Vec2(0.0f);
+    return touchField ? touchField->TouchDist : Vec2(0.0f);
 }
 
 void Gun::sway(float dt) {

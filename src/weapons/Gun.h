@@ -31,6 +31,8 @@ class AudioClip;
 class AudioSource;
 class Bloom;
 class Camera;
+class FirstPersonController;
+class FixedTouchField;
 class Image;
 class Slider;
 class Sprite;
@@ -76,7 +78,7 @@ public:
     /// Sway follows the touch-look field; false: the mouse axes.
     bool mobile = true;
     /// The touch-look field (its `TouchDist`: the pressing finger's movement this frame, pixels).
-    Ref<Component> touchField;
+    Ref<FixedTouchField> touchField;
     /// Template of the ejected case; carries a rigid body.
     Ref<SceneObject> Shell;
     /// Where the case is spawned.
@@ -123,8 +125,8 @@ public:
     /// Rest position: the rifle's local position when first shown.
     Vec3 positionTemp{0.0f};
     Ref<Slider> zoomsliderr;
-    /// The player's movement controller (a RifleCarrier).
-    Ref<Component> fps;
+    /// The player's movement controller.
+    Ref<FirstPersonController> fps;
     /// Sway runs; false from zoom-in until the rifle is back at rest.
     bool cansway = true;
     /// Graphics level 3: zooming moves the bloom between the cameras.
@@ -175,7 +177,6 @@ private:
     Vec2 lookInput() const;
     float fieldOfView() const;
     void setFieldOfView(float fov);
-    void carrierAim(bool aiming);
     bool crosshairShown() const;
     /// The slot of the effect pool the next impact goes into.
     size_t poolSlot();

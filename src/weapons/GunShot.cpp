@@ -3,8 +3,8 @@
 
 #include "hunt/gameHandler.h"
 #include "weapons/BulletHit.h"
+#include "weapons/FirstPersonController.h"
 #include "weapons/Gun.h"
-#include "weapons/RifleCarrier.h"
 #include "wildlife/animalHealth.h"
 
 #include "platform/anim/Animator.h"
@@ -54,7 +54,7 @@ void Gun::Shoot() {
         scene().instantiate(*muzzleflash, flashAt->transform().position(), flashAt->transform().rotation());
     const float rx = random().range(-MaxRecoilX, MaxRecoilX);
     const float ry = random().range(-MaxRecoilY, MaxRecoilY);
-    if (auto* carrier = dynamic_cast<RifleCarrier*>(fps.get())) carrier->gunrecoil(rx, ry);
+    if (fps) fps->gunrecoil(rx, ry);
     bullets -= 1;
     if (bullets <= 0) {
         if (shown && anm) anm->setBool("reload", true);

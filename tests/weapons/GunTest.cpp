@@ -3,6 +3,7 @@
 
 #include "WeaponsFixture.h"
 #include "hunt/gameHandler.h"
+#include "weapons/FirstPersonController.h"
 #include "weapons/Gun.h"
 #include "weapons/GunHanddle.h"
 #include "wildlife/animalHealth.h"
@@ -40,7 +41,7 @@ TEST(Gun, AZoomInNarrowsTheViewToItsLimitAndSwitchesToScopeView) {
     EXPECT_FLOAT_EQ(gun.fovTemp, 60.0f);
     ASSERT_TRUE(t.zoomIntoScope());
     EXPECT_FLOAT_EQ(t.fov(), 40.0f);
-    EXPECT_EQ(t.probe().aims, std::vector<bool>{true});
+    EXPECT_TRUE(t.aiming()) << "the look slows down for the scope";
     EXPECT_FALSE(shown(t, "Player/Scope/Crosshair"));
     EXPECT_TRUE(shown(t, "Player/Scope/Aim1"));
     EXPECT_TRUE(shown(t, "Player/Scope/Aim2"));
@@ -75,7 +76,7 @@ TEST(Gun, AZoomOutWidensTheViewBackAndReturnsToRifleView) {
     EXPECT_FALSE(shown(t, "Player/Scope/Aim1")) << "the overlays go at once";
     EXPECT_FLOAT_EQ(gun.zoomsliderr->value(), 40.0f);
     ASSERT_TRUE(t.stepUntil([&] { return gun.fpscam->enabled(); }, 120));
-    EXPECT_EQ(t.probe().aims, (std::vector<bool>{true, false}));
+    EXPECT_FALSE(t.aiming());
     EXPECT_TRUE(shown(t, "Player/Scope/Crosshair"));
     EXPECT_FALSE(shown(t, "Player/Scope/Zoom"));
     EXPECT_FALSE(gun.camtonemap->enabled());
@@ -94,8 +95,12 @@ TEST(Gun, TwoQuickZoomsEndInRifleViewWithoutEverAiming) {
     gun.Zoom();
     t.step(2);
     gun.Zoom();
-    t.step(120);
-    EXPECT_TRUE(t.probe().aims.empty()) << "the view never reached its narrowest";
+    bool aimed = false;
+    for (int i = 0; i < 120; ++i) {
+        t.step();
+        aimed = aimed || t.aiming();
+    }
+    EXPECT_FALSE(aimed) << "the view never reached its narrowest";
     EXPECT_TRUE(gun.fpscam->enabled());
     EXPECT_TRUE(shown(t, "Player/Scope/Crosshair"));
     EXPECT_FALSE(gun.Zooming);
@@ -154,12 +159,15 @@ TEST(Gun, AMissStillCostsACartridgeSoundsFlashesAndKicks) {
     Gun& gun = t.gun();
     t.lookAt(Vec3(0, 60, 10));  // the sky
     const size_t objects = t.engine().scene().roots().size();
+    const float pitch = t.engine().find("Player/Main Camera").transform().localEulerAngles().x;
+    const float yaw = t.engine().find("Player").transform().eulerAngles().y;
     gun.Shoot();
     EXPECT_EQ(gun.bullets, 4);
     EXPECT_EQ(sounds("gunshot"), 1);
-    ASSERT_EQ(t.probe().recoils.size(), 1u);
-    EXPECT_LE(std::abs(t.probe().recoils[0].first), 2.0f);
-    EXPECT_LE(std::abs(t.probe().recoils[0].second), 0.5f);
+    ASSERT_TRUE(t.fps().recoiling) << "the view is kicked";
+    const Vec3 kick = t.fps().recoilrotcam;
+    EXPECT_LE(std::abs(wrapAngle(kick.x - pitch)), 2.0f);
+    EXPECT_LE(std::abs(wrapAngle(t.fps().recoilrot.y - yaw)), 0.5f);
     EXPECT_EQ(t.engine().scene().roots().size(), objects + 1) << "the muzzle flash, no impact";
     EXPECT_EQ(t.engine().scene().roots().back()->name(), "fx_flash");
     EXPECT_FLOAT_EQ(gun.cooldowntime, gun.FireRate);
@@ -168,7 +176,7 @@ TEST(Gun, AMissStillCostsACartridgeSoundsFlashesAndKicks) {
     gun.Shoot();
     EXPECT_EQ(gun.bullets, 4);
     EXPECT_EQ(sounds("gunshot"), 1);
-    EXPECT_EQ(t.probe().recoils.size(), 1u);
+    EXPECT_EQ(t.fps().recoilrotcam, kick) << "no second kick";
 }
 
 TEST(Gun, EachSurfaceGetsItsOwnImpactEffect) {
@@ -285,9 +293,11 @@ TEST(Gun, EmptyingTheMagazineRefillsItAndHoldsFireUntilTheReloadClipEnds) {
     EXPECT_EQ(gun.bullets, 2) << "full again at once";
     EXPECT_TRUE(gun.anm->getBool("reload"));
     t.step(20);  // past the cooldown, not past the reload
+    const Vec3 kick = t.fps().recoilrotcam;
     gun.Shoot();
     EXPECT_EQ(gun.bullets, 2) << "no shot during the reload";
-    EXPECT_EQ(t.probe().recoils.size(), 2u);
+    EXPECT_EQ(t.fps().recoilrotcam, kick) << "and no kick";
+    EXPECT_EQ(sounds("gunshot"), 2);
 
     // The clip works the bolt: a sound, a case with a rigid body, and the end of the reload.
     const size_t objects = t.engine().scene().roots().size();
@@ -302,6 +312,7 @@ TEST(Gun, EmptyingTheMagazineRefillsItAndHoldsFireUntilTheReloadClipEnds) {
 }
 
 TEST(Gun, AMagazineOfOneReloadsAfterEveryShot) {
+    EventLog::instance().clear();
     WeaponsTest t;
     t.load({.gunFields = {{"bullets", 1}}});
     Gun& gun = t.gun();
@@ -313,7 +324,7 @@ TEST(Gun, AMagazineOfOneReloadsAfterEveryShot) {
         ASSERT_TRUE(
             t.stepUntil([&] { return !gun.anm->getBool("reload") && gun.cooldowntime <= 0.0f; }, 300));
     }
-    EXPECT_EQ(t.probe().recoils.size(), 3u);
+    EXPECT_EQ(sounds("gunshot"), 3);
 }
 
 TEST(Gun, AReloadInScopeViewDipsTheScopeMask) {

@@ -2,6 +2,7 @@
 
 #include "hunt/gameHandler.h"
 #include "weapons/BulletHit.h"
+#include "weapons/FirstPersonController.h"
 #include "weapons/Gun.h"
 #include "weapons/GunHanddle.h"
 #include "wildlife/animalHealth.h"
@@ -17,8 +18,6 @@
 #include <gtest/gtest.h>
 
 namespace hunt::testing {
-
-HUNT_REGISTER_COMPONENT(carrierProbe) {}
 
 namespace {
 
@@ -111,7 +110,8 @@ std::string sceneJson(const WeaponsOptions& o) {
         {"components",
          {{{"type", "gameHandler"}, {"completemenu", "Complete"}, {"gameovermenu", "GameOver"}},
           {{"type", "GunHanddle"}, {"Guns", guns}},
-          {{"type", "carrierProbe"}}}},
+          {{"type", "CharacterController"}},
+          {{"type", "FirstPersonController"}, {"m_MouseLook", {{"mobile", false}}}}}},
         {"children",
          {{{"name", "Main Camera"},
            {"tag", "MainCamera"},
@@ -209,14 +209,15 @@ Gun& WeaponsTest::gun() {
 Gun& WeaponsTest::rifle(int index) {
     return m_engine.get<Gun>("Player/Main Camera/GunCamera/Rifle" + std::to_string(index));
 }
-carrierProbe& WeaponsTest::probe() { return m_engine.get<carrierProbe>("Player"); }
+FirstPersonController& WeaponsTest::fps() { return m_engine.get<FirstPersonController>("Player"); }
+bool WeaponsTest::aiming() { return fps().m_MouseLook.aiming; }
 gameHandler& WeaponsTest::hunt() { return m_engine.get<gameHandler>("Player"); }
 BulletHit& WeaponsTest::bulletCamera() { return m_engine.get<BulletHit>("Bullet"); }
 animalHealth& WeaponsTest::wolf() { return m_engine.get<animalHealth>("Wolf"); }
 float WeaponsTest::fov() { return m_engine.get<Camera>("Player/Main Camera").fieldOfView; }
 float WeaponsTest::timeScale() { return m_engine.time().timeScale(); }
 
-void WeaponsTest::lookAt(const Vec3& point) { m_engine.find("Player/Main Camera").transform().lookAt(point); }
+void WeaponsTest::lookAt(const Vec3& point) { fps().lookTowards(point); }
 Vec3 WeaponsTest::wolfHead() { return m_engine.find("Wolf/Head").transform().position(); }
 Vec3 WeaponsTest::wolfBody() { return m_engine.find("Wolf").transform().position() + Vec3(0, 0.6f, 0); }
 

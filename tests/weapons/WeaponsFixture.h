@@ -1,19 +1,18 @@
 #pragma once
 // A small hunt for the rifle: a player carrying eight rifles below its gun camera (each with its
 // crosshair, scope mask, overlays, zoom slider, effects and bullet camera wired as the game's
-// player is), a ground, and a wolf standing in front of the player. The player's movement
-// controller is stood in for by `carrierProbe`, which records the aim and recoil calls.
+// player is), a ground, and a wolf standing in front of the player, who walks and looks with the
+// game's FirstPersonController (desktop look, no input given).
 //
 //   WeaponsTest t;
 //   t.load();                       // "curgun" 0, graphics 3
+//   t.lookAt(t.wolfHead());
 //   t.gun().Shoot();
-//   EXPECT_EQ(t.probe().recoils.size(), 1u);
+//   EXPECT_EQ(t.hunt().headshotcount, 1);
 
 #include "StoreServices.h"
 #include "TestEngine.h"
-#include "weapons/RifleCarrier.h"
 
-#include "platform/core/Component.h"
 #include "platform/core/Math.h"
 
 #include <nlohmann/json.hpp>
@@ -24,6 +23,7 @@
 
 namespace hunt {
 class BulletHit;
+class FirstPersonController;
 class Gun;
 class GunHanddle;
 class animalHealth;
@@ -33,15 +33,6 @@ class gameHandler;
 namespace hunt::testing {
 
 using Json = nlohmann::ordered_json;
-
-/// Stands in for the player's movement controller: records what the rifle asks of it.
-class carrierProbe : public Component, public RifleCarrier {
-public:
-    std::vector<bool> aims;
-    std::vector<std::pair<float, float>> recoils;
-    void aim(bool aiming) override { aims.push_back(aiming); }
-    void gunrecoil(float recx, float recy) override { recoils.emplace_back(recx, recy); }
-};
 
 struct WeaponsOptions {
     int curgun = 0;
@@ -68,7 +59,9 @@ public:
     /// The holder's current rifle.
     Gun& gun();
     Gun& rifle(int index);
-    carrierProbe& probe();
+    FirstPersonController& fps();
+    /// The player's look is aiming through the scope.
+    bool aiming();
     gameHandler& hunt();
     BulletHit& bulletCamera();
     animalHealth& wolf();
@@ -76,7 +69,7 @@ public:
     float fov();
     float timeScale();
 
-    /// Turns the player's eye towards a world point.
+    /// Turns the player's look towards a world point, as the runner's `aim` does.
     void lookAt(const Vec3& point);
     /// The wolf's head and body centres, world space.
     Vec3 wolfHead();
