@@ -3,7 +3,7 @@
 //
 // Components (registered by these names, usable from content): Camera, LensFlareLayer,
 // MeshRenderer, SkinnedMeshRenderer, InstancedMeshRenderer, Light, RenderSettings, Water,
-// ParticleSystem, BlobShadow, FreeCamera, and the image effects ToneMapping, Bloom, NightVision,
+// ParticleSystem, BlobShadow, FreeCamera, FogOverride, and the image effects ToneMapping, Bloom, NightVision,
 // Antialiasing, AmbientOcclusion, ColorCorrectionRamp, RainEffect, LensRainDrops. Assets made by
 // code: materials ("material"), textures ("texture") and the UI's sprites ("sprite"). The engine
 // service QualitySettings holds the four quality presets.
@@ -14,6 +14,7 @@
 
 #include "platform/render/BlobShadow.h"
 #include "platform/render/Camera.h"
+#include "platform/render/FogOverride.h"
 #include "platform/render/FreeCamera.h"
 #include "platform/render/ImageEffects.h"
 #include "platform/render/InstancedMeshRenderer.h"
