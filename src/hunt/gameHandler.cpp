@@ -47,6 +47,18 @@ void setGlow(SceneObject& animal, bool on) {
 }
 }  // namespace
 
+const char* outcomeName(gameHandler::Outcome outcome) {
+    switch (outcome) {
+        case gameHandler::Outcome::complete:
+            return "complete";
+        case gameHandler::Outcome::failed:
+            return "failed";
+        case gameHandler::Outcome::playing:
+            break;
+    }
+    return "playing";
+}
+
 std::string countdownText(float remainingSeconds) {
     float r = remainingSeconds < 0.0f ? 0.0f : remainingSeconds;
     int minutes = int(std::floor(r / 60.0f));
@@ -55,27 +67,29 @@ std::string countdownText(float remainingSeconds) {
 }
 
 void gameHandler::awake() {
-    // 1.
     ads = prefStore().getInt(keys::ads);
-    // 2.
     setCameraEffects(saveStore().loadInt(keys::graphics));
-    // 3. The same mission the table picks, chosen here on its own.
-    if (levelcont && !levelcont->levels.empty()) {
-        const auto& levels = levelcont->levels;
-        const levelbased& mission =
-            levels[size_t(selectMission(levels, saveStore().loadInt(keys::currentlevel)))];
-        tokill = mission.tokil;
-        tim = mission.time;
-        // 4. Position first, then rotation.
-        if (mission.playerpos) {
-            transform().setPosition(mission.playerpos->transform().position());
-            transform().setRotation(mission.playerpos->transform().rotation());
-        }
-    }
-    // 5.
+    takeMission();
     prepareAd();
-    // 6.
     if (Camera* main = Camera::main(scene())) nvs = main->getComponent<NightVision>();
+}
+
+void gameHandler::takeMission() {
+    // The same mission the table picks, chosen here on its own.
+    if (!levelcont || levelcont->levels.empty()) return;
+    const auto& levels = levelcont->levels;
+    const levelbased& mission =
+        levels[size_t(selectMission(levels, saveStore().loadInt(keys::currentlevel)))];
+    tokill = mission.tokil;
+    tim = mission.time;
+    placePlayer(mission.playerpos.get());
+}
+
+void gameHandler::placePlayer(const SceneObject* marker) {
+    // Position first, then rotation.
+    if (!marker) return;
+    transform().setPosition(marker->transform().position());
+    transform().setRotation(marker->transform().rotation());
 }
 
 void gameHandler::setCameraEffects(int graphics) {
@@ -256,15 +270,22 @@ HUNT_REGISTER_COMPONENT(gameHandler) {
     t.field("totalcoin", &gameHandler::totalcoin);
     t.field("gameoverreason", &gameHandler::gameoverreason);
     t.field("timecounter", &gameHandler::timecounter);
-    t.field("headshotcount", &gameHandler::headshotcount);
-    t.field("oneshotkill", &gameHandler::oneshotkill);
-    t.field("kills", &gameHandler::kills);
+    // A field, not state, so that a script can bring a countdown near its end.
     t.field("remainingtime", &gameHandler::remainingtime);
-    t.field("timetaken", &gameHandler::timetaken);
-    t.field("gameover", &gameHandler::gameover);
-    t.field("videoadloaded", &gameHandler::videoadloaded);
-    t.field("tim", &gameHandler::tim);
-    t.field("ads", &gameHandler::ads);
+    t.state("tokill", &gameHandler::tokill);
+    t.state("headshotcount", &gameHandler::headshotcount);
+    t.state("oneshotkill", &gameHandler::oneshotkill);
+    t.state("kills", &gameHandler::kills);
+    t.state("ad", [](const gameHandler& h) { return h.ad ? Json{{"loaded", h.ad->isLoaded()}} : Json(); });
+    t.state("nvs", &gameHandler::nvs);
+    t.state("nvs1", &gameHandler::nvs1);
+    t.state("timetaken", &gameHandler::timetaken);
+    t.state("gameover", &gameHandler::gameover);
+    t.state("videoadloaded", &gameHandler::videoadloaded);
+    t.state("tim", &gameHandler::tim);
+    t.state("ads", &gameHandler::ads);
+    t.state("outcome", [](const gameHandler& h) { return std::string(outcomeName(h.outcome())); });
+    t.state("failedbykill", &gameHandler::failedByKill);
     t.method("checkcomp", &gameHandler::checkcomp);
     t.method("complete", &gameHandler::complete);
     t.method("GameOver", &gameHandler::GameOver);

@@ -91,10 +91,17 @@ public:
     /// reward).
     enum class Outcome { playing, complete, failed };
     Outcome outcome() const { return m_outcome; }
+    /// The hunt failed through an animal's kill, so no completion can pay for it.
+    bool failedByKill() const { return m_failedByKill; }
 
 private:
     Routine gameoverSequence();
+    /// Tone mapping on both cameras above graphics level 0, their bloom above level 2.
     void setCameraEffects(int graphics);
+    /// The mission's targets and time, and the player at its start marker.
+    void takeMission();
+    void placePlayer(const SceneObject* marker);
+    /// An interstitial, or the video ad, for the end of a failed hunt; none with ads off.
     void prepareAd();
     /// Opens the mission after `level` when it was the last open one of its season.
     static void unlockNextMission(SaveStore& store, int level);
@@ -106,6 +113,9 @@ private:
     /// The hunt failed through an animal's kill: no completion check may pay for it afterwards.
     bool m_failedByKill = false;
 };
+
+/// "playing", "complete" or "failed", as dumps show it.
+const char* outcomeName(gameHandler::Outcome outcome);
 
 /// "M:S" of a countdown: whole minutes and seconds, no leading zeros (65.4 s shows as "1:5").
 std::string countdownText(float remainingSeconds);

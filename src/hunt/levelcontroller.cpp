@@ -20,27 +20,27 @@ int selectMission(const std::vector<levelbased>& levels, int currentlevel) {
 }
 
 void levelcontroller::awake() {
-    // 1. Every target of every mission goes out of sight.
-    for (auto& entry : levels)
-        for (auto& target : entry.tokil)
-            if (target) target->object().setActive(false);
+    // Every target of every mission goes out of sight; the played mission's come back.
+    for (const levelbased& entry : levels) showTargets(entry, false);
     if (levels.empty()) return;
-    // 2. The mission saved as current.
     lvl = selectMission(levels, saveStore().loadInt(keys::currentlevel));
     const levelbased& mission = levels[size_t(lvl)];
-    // 3. Its targets come back.
-    for (auto& target : mission.tokil)
-        if (target) target->object().setActive(true);
-    // 4, 5.
+    showTargets(mission, true);
     curlevelpoint = mission.levelpoints;
     if (info) info->text = mission.infocontains.curSentence();
-    // 6. A timed mission hands its limit to the hunt controller.
-    if (mission.timebased) {
-        SceneObject* player = scene().findWithTag("Player");
-        if (gameHandler* handler = player ? player->getComponent<gameHandler>() : nullptr)
-            handler->timebased = float(mission.time);
-        if (timedisplay) timedisplay->object().setActive(true);
-    }
+    if (mission.timebased) handTimeLimit(mission);
+}
+
+void levelcontroller::showTargets(const levelbased& mission, bool shown) {
+    for (const Ref<animalHealth>& target : mission.tokil)
+        if (target) target->object().setActive(shown);
+}
+
+void levelcontroller::handTimeLimit(const levelbased& mission) {
+    SceneObject* player = scene().findWithTag("Player");
+    if (gameHandler* handler = player ? player->getComponent<gameHandler>() : nullptr)
+        handler->timebased = float(mission.time);
+    if (timedisplay) timedisplay->object().setActive(true);
 }
 
 HUNT_REGISTER_RECORD(levelbased) {
@@ -56,9 +56,9 @@ HUNT_REGISTER_RECORD(levelbased) {
 HUNT_REGISTER_COMPONENT(levelcontroller) {
     t.field("info", &levelcontroller::info);
     t.field("timedisplay", &levelcontroller::timedisplay);
-    t.field("lvl", &levelcontroller::lvl);
+    t.state("lvl", &levelcontroller::lvl);
     t.field("levels", &levelcontroller::levels);
-    t.field("curlevelpoint", &levelcontroller::curlevelpoint);
+    t.state("curlevelpoint", &levelcontroller::curlevelpoint);
 }
 
 }  // namespace hunt

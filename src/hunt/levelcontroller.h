@@ -25,6 +25,11 @@ public:
     int curlevelpoint = 0;
 
     void awake() override;
+
+private:
+    static void showTargets(const levelbased& mission, bool shown);
+    /// A timed mission's limit goes to the hunt controller, and its countdown shows.
+    void handTimeLimit(const levelbased& mission);
 };
 
 }  // namespace hunt

@@ -169,6 +169,10 @@ HUNT_REGISTER_COMPONENT(animalHealth) {
     t.field("shadow", &animalHealth::shadow);
     t.field("deathsound", &animalHealth::deathsound);
     t.field("headbloodpoint", &animalHealth::headbloodpoint);
+    t.state("audioSource", &animalHealth::audioSource);
+    t.state("anm", &animalHealth::anm);
+    t.state("player", &animalHealth::player);
+    t.state("oneshotkl", &animalHealth::oneshotkl);
     t.method("check", &animalHealth::check);
     t.method("die", &animalHealth::die);
     t.method("diebyanimal", &animalHealth::diebyanimal);

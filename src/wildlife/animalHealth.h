@@ -55,8 +55,11 @@ public:
     /// Starts the completion check: 3 s of scaled time, then the hunt controller's checkcomp().
     void checkcomp();
 
-    /// The object tagged "Player", found before the first frame (null when the scene has none).
-    SceneObject* player() const { return m_player.get(); }
+    // What start-up finds: the object tagged "Player" (null when the scene has none), and the
+    // animal's own audio source and animator.
+    Ref<SceneObject> player() const { return m_player; }
+    Ref<AudioSource> audioSource() const { return m_audioSource; }
+    Ref<Animator> anm() const { return m_anm; }
 
 private:
     /// The start-up lookups; also made by the first call that needs them, so damage that comes

@@ -102,6 +102,13 @@ HUNT_REGISTER_COMPONENT(eagleController) {
     t.field("movingpoints", &eagleController::movingpoints);
     t.field("blood", &eagleController::blood);
     t.field("speed", &eagleController::speed);
+    t.state("targetpos", &eagleController::targetpos);
+    t.state("anm", &eagleController::anm);
+    t.state("dead", &eagleController::dead);
+    t.state("diall", &eagleController::diall);
+    t.state("rb", &eagleController::rb);
+    t.state("flaptime", &eagleController::flaptime);
+    t.state("curpnt", &eagleController::curpnt);
 }
 
 }  // namespace hunt

@@ -1,6 +1,10 @@
 #include "wildlife/groundAnimal.h"
 
 #include "wildlife/animalHealth.h"
+#include "wildlife/boar.h"
+#include "wildlife/foxController.h"
+#include "wildlife/stagController.h"
+#include "wildlife/wolfController.h"
 
 #include "platform/anim/Animator.h"
 #include "platform/core/Log.h"
@@ -213,10 +217,40 @@ void groundAnimal::setBool(const char* name, bool value) {
     if (anm) anm->setBool(name, value);
 }
 
-HUNT_REGISTER_ABSTRACT(groundAnimal) {
+Json groundAnimal::pathState() const {
+    return {{"status", pathStatusName(m_path.status)},
+            {"corners", FieldCodec<std::vector<Vec3>>::write(m_path.corners)}};
+}
+
+template <class T>
+void describeGroundAnimal(TypeBuilder<T>& t, const GroundFamily& family) {
+    t.template base<groundAnimal>();
+    t.state("chasinghealth", &groundAnimal::chasinghealth);
+    t.state("navmeshAgent", &groundAnimal::navmeshAgent);
+    t.state("anm", &groundAnimal::anm);
+    if (family.escapeTimer) t.field("autorunawaytime", &groundAnimal::autorunawaytime);
     t.field("spherecastpos", &groundAnimal::spherecastpos);
     t.field("runawaypos", &groundAnimal::runawaypos);
     t.field("bloodeff", &groundAnimal::bloodeff);
+    t.field(family.runawayField, &groundAnimal::runawaySentence);
+    t.field(family.killedField, &groundAnimal::killedSentence);
+    for (const GroundFamily::Victim& v : family.victims) t.field(v.field, v.name);
+    t.state("chasinganima", &groundAnimal::chasinganima);
+    t.state("dead", &groundAnimal::dead);
+    t.state("runningaway", &groundAnimal::runningaway);
+    t.state("chasing", &groundAnimal::chasing);
+    t.state("autoposchangetime", &groundAnimal::autoposchangetime);
+    t.state("defspeed", &groundAnimal::defspeed);
+    t.state("rnum", &groundAnimal::rnum);
+    if (family.redrawWander) t.state("path", &groundAnimal::pathState);
+}
+
+template void describeGroundAnimal(TypeBuilder<wolfController>&, const GroundFamily&);
+template void describeGroundAnimal(TypeBuilder<boar>&, const GroundFamily&);
+template void describeGroundAnimal(TypeBuilder<foxController>&, const GroundFamily&);
+template void describeGroundAnimal(TypeBuilder<stagController>&, const GroundFamily&);
+
+HUNT_REGISTER_ABSTRACT(groundAnimal) {
     t.method("runaway", &groundAnimal::runaway);
     t.method("fightanimal", &groundAnimal::fightanimal);
     t.method("bite", &groundAnimal::bite);

@@ -91,6 +91,9 @@ public:
 
     virtual const GroundFamily& family() const = 0;
 
+    /// The scratch path of the last wander test, for dumps: its status and corners.
+    Json pathState() const;
+
 private:
     void chase(float dt);
     void wander(float dt);
@@ -138,14 +141,9 @@ struct GroundFamily {
     std::vector<Victim> victims;
 };
 
-/// Registers a species' own fields from its row; the shared ones come with the base.
+/// Registers a species' fields and state from its row, in the order the species lists them; the
+/// methods come with the base. Defined for the four species.
 template <class T>
-void describeGroundAnimal(TypeBuilder<T>& t, const GroundFamily& family) {
-    t.template base<groundAnimal>();
-    if (family.escapeTimer) t.field("autorunawaytime", &groundAnimal::autorunawaytime);
-    t.field(family.runawayField, &groundAnimal::runawaySentence);
-    t.field(family.killedField, &groundAnimal::killedSentence);
-    for (const GroundFamily::Victim& v : family.victims) t.field(v.field, v.name);
-}
+void describeGroundAnimal(TypeBuilder<T>& t, const GroundFamily& family);
 
 }  // namespace hunt

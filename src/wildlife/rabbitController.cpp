@@ -98,9 +98,18 @@ void rabbitController::play(const char* state) {
 }
 
 HUNT_REGISTER_COMPONENT(rabbitController) {
+    t.state("health", &rabbitController::health);
+    t.state("navmeshAgent", &rabbitController::navmeshAgent);
+    t.state("anm", &rabbitController::anm);
     t.field("autorunawaytime", &rabbitController::autorunawaytime);
     t.field("runawaypos", &rabbitController::runawaypos);
     t.field("rabbitrunaway", &rabbitController::rabbitrunaway);
+    t.state("dead", &rabbitController::dead);
+    t.state("runningaway", &rabbitController::runningaway);
+    t.state("idle", &rabbitController::idle);
+    t.state("autoposchangetime", &rabbitController::autoposchangetime);
+    t.state("defspeed", &rabbitController::defspeed);
+    t.state("rnum", &rabbitController::rnum);
     t.method("runaway", &rabbitController::runaway);
 }
 

@@ -115,7 +115,7 @@ TEST_F(ForestHunt, APredatorThatKillsItsPreyFailsTheHuntWithItsKillSentence) {
     )");
     ASSERT_EQ(d.size(), 2u);
     EXPECT_EQ(text(d[0]), "The fox killed the rabbit");
-    EXPECT_EQ(d[1]["fields"]["gameover"], true);
+    EXPECT_EQ(d[1]["state"]["gameover"], true);
 }
 
 TEST_F(ForestHunt, AWoundedAnimalThatEscapesFailsTheHuntWithItsEscapeSentence) {

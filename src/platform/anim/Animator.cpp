@@ -18,6 +18,10 @@ HUNT_REGISTER_COMPONENT(Animator) {
     t.field("speed", &Animator::speed);
     t.field("keepStateOnDisable", &Animator::keepStateOnDisable);
     t.field("unscaledTime", &Animator::unscaledTime);
+    t.state("currentState", &Animator::currentState);
+    t.state("currentClip", &Animator::currentClip);
+    t.state("normalizedTime", &Animator::normalizedTime);
+    t.state("parameters", &Animator::parameterValues);
     t.method("setTrigger", &Animator::setTrigger);
     t.method("resetTrigger", &Animator::resetTrigger);
     t.method("play", &Animator::play);
@@ -374,7 +378,7 @@ void Animator::fire(const AnimEvent& event) {
                                                "' taking this argument, called by state '" + stateName + "'");
 }
 
-void Animator::logState() {
+Json Animator::parameterValues() const {
     bind();
     Json params = Json::object();
     if (m_bound) {
@@ -395,10 +399,14 @@ void Animator::logState() {
             }
         }
     }
+    return params;
+}
+
+void Animator::logState() {
     EventLog::instance().record("animator", {{"object", object().path()},
                                              {"state", currentState()},
                                              {"time", normalizedTime()},
-                                             {"parameters", params}});
+                                             {"parameters", parameterValues()}});
 }
 
 }  // namespace hunt

@@ -65,6 +65,8 @@ public:
     bool hasParameter(const std::string& name) const;
     /// The controller's parameters in declared order.
     std::vector<AnimatorParameterInfo> parameters() const;
+    /// Every parameter's value by name, in declared order (a trigger reads true while set).
+    Json parameterValues() const;
 
     /// Restarts `state` from its beginning (an unknown name logs once and changes nothing).
     void play(const std::string& state);

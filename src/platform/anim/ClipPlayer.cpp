@@ -22,6 +22,9 @@ HUNT_REGISTER_COMPONENT(ClipPlayer) {
     t.field("playAutomatically", &ClipPlayer::playAutomatically);
     t.field("speed", &ClipPlayer::speed);
     t.field("unscaledTime", &ClipPlayer::unscaledTime);
+    t.state("isPlaying", [](const ClipPlayer& p) { return p.isPlaying(); });
+    t.state("currentClip", &ClipPlayer::currentClip);
+    t.state("normalizedTime", &ClipPlayer::normalizedTime);
     t.method("play", static_cast<void (ClipPlayer::*)(const std::string&)>(&ClipPlayer::play));
     t.method("stop", &ClipPlayer::stop);
 }

@@ -18,6 +18,8 @@ HUNT_REGISTER_COMPONENT(AudioSource) {
     t.field("spatialBlend", &AudioSource::spatialBlend);
     t.field("minDistance", &AudioSource::minDistance);
     t.field("maxDistance", &AudioSource::maxDistance);
+    t.state("isPlaying", &AudioSource::isPlaying);
+    t.state("time", &AudioSource::time);
     t.method("play", &AudioSource::play);
     t.method("stop", &AudioSource::stop);
     t.method("playOneShot",

@@ -176,6 +176,17 @@ public:
                                           }});
         return *this;
     }
+    /// ... or what a function of the component gives, where no getter gives it in a dumpable form:
+    /// `t.state("pathStatus", [](const NavMeshAgent& a) { return statusName(a.pathStatus()); })`.
+    template <class Fn>
+    requires(!std::is_member_pointer_v<Fn> &&
+             std::is_invocable_v<const Fn&, const T&>) TypeBuilder& state(std::string name, Fn fn) {
+        using V = std::decay_t<std::invoke_result_t<const Fn&, const T&>>;
+        m_info.states.push_back(StateInfo{std::move(name), [fn](const void* self) {
+                                              return FieldCodec<V>::write(fn(*static_cast<const T*>(self)));
+                                          }});
+        return *this;
+    }
 
     /// A method content may call by name, with no argument or one.
     template <class R, class C>

@@ -17,6 +17,12 @@ HUNT_REGISTER_COMPONENT(NavMeshAgent) {
     t.field("autoBraking", &NavMeshAgent::autoBraking);
     t.property("isStopped", &NavMeshAgent::isStopped, &NavMeshAgent::setIsStopped);
     t.property("destination", &NavMeshAgent::destinationField, &NavMeshAgent::setDestinationField);
+    t.state("remainingDistance", &NavMeshAgent::remainingDistance);
+    t.state("hasPath", &NavMeshAgent::hasPath);
+    t.state("pathStatus", [](const NavMeshAgent& a) { return std::string(pathStatusName(a.pathStatus())); });
+    t.state("pathEnd", &NavMeshAgent::destination);
+    t.state("velocity", &NavMeshAgent::velocity);
+    t.state("isOnNavMesh", &NavMeshAgent::isOnNavMesh);
     t.method("setDestinationTo", &NavMeshAgent::setDestinationTo);
     t.method("resetPath", &NavMeshAgent::resetPath);
 }

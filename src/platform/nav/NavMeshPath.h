@@ -13,6 +13,19 @@ enum class NavMeshPathStatus {
     Invalid,   ///< no path: the start or the target is off the mesh
 };
 
+/// "complete", "partial" or "invalid", as dumps show it.
+inline const char* pathStatusName(NavMeshPathStatus status) {
+    switch (status) {
+        case NavMeshPathStatus::Complete:
+            return "complete";
+        case NavMeshPathStatus::Partial:
+            return "partial";
+        case NavMeshPathStatus::Invalid:
+            break;
+    }
+    return "invalid";
+}
+
 struct NavMeshPath {
     NavMeshPathStatus status = NavMeshPathStatus::Invalid;
     /// From the start to the end, both included; the path runs straight between corners.

@@ -11,7 +11,9 @@
 
 namespace hunt {
 
-HUNT_REGISTER_ABSTRACT(Collider) {}
+HUNT_REGISTER_ABSTRACT(Collider) {
+    t.state("attachedRigidbody", [](const Collider& c) { return Ref<Rigidbody>(c.attachedRigidbody()); });
+}
 
 Collider::~Collider() {
     if (m_world) m_world->remove(*this);

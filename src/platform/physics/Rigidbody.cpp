@@ -20,6 +20,9 @@ HUNT_REGISTER_COMPONENT(Rigidbody) {
     t.property("angularDrag", &Rigidbody::angularDrag, &Rigidbody::setAngularDrag);
     t.property("useGravity", &Rigidbody::useGravity, &Rigidbody::setUseGravity);
     t.property("isKinematic", &Rigidbody::isKinematic, &Rigidbody::setIsKinematic);
+    t.state("velocity", &Rigidbody::velocity);
+    t.state("angularVelocity", &Rigidbody::angularVelocity);
+    t.state("isSimulated", &Rigidbody::isSimulated);
 }
 
 Rigidbody::~Rigidbody() = default;

@@ -25,6 +25,7 @@ HUNT_REGISTER_COMPONENT(ForestScatter) {
     t.field("sink", &ForestScatter::sink);
     t.field("shoreBand", &ForestScatter::shoreBand);
     t.field("collider", &ForestScatter::collider);
+    t.state("placed", &ForestScatter::placed);
 }
 
 ScatterRoom::ScatterRoom(Scene&) : m_occupancy(std::make_unique<gen::ScatterOccupancy>()) {}

@@ -137,6 +137,9 @@ HUNT_REGISTER_COMPONENT(Camera) {
     t.field("rect", &Camera::rect);
     t.field("orthographic", &Camera::orthographic);
     t.field("orthographicSize", &Camera::orthographicSize);
+    t.state("main", [](const Camera& c) { return Camera::main(c.scene()) == &c; });
+    t.state("pixelWidth", &Camera::pixelWidth);
+    t.state("pixelHeight", &Camera::pixelHeight);
 }
 
 HUNT_REGISTER_COMPONENT(LensFlareLayer) {}

@@ -52,7 +52,9 @@ void RainEffect::update() {
     particles->emissionRate = m_baseRate * std::clamp(intensity, 0.0f, 1.0f);
 }
 
-HUNT_REGISTER_ABSTRACT(ImageEffect) {}
+HUNT_REGISTER_ABSTRACT(ImageEffect) {
+    t.state("camera", [](const ImageEffect& e) { return Ref<Camera>(e.targetCamera()); });
+}
 
 HUNT_REGISTER_COMPONENT(ToneMapping) {
     t.base<ImageEffect>();

@@ -40,6 +40,7 @@ HUNT_REGISTER_COMPONENT(InstancedMeshRenderer) {
     t.field("drawDistance", &InstancedMeshRenderer::drawDistance);
     t.field("castShadows", &InstancedMeshRenderer::castShadows);
     t.property("instances", &InstancedMeshRenderer::instances, &InstancedMeshRenderer::setInstances);
+    t.state("instanceCount", &InstancedMeshRenderer::instanceCount);
 }
 
 }  // namespace hunt

@@ -17,6 +17,7 @@ HUNT_REGISTER_COMPONENT(Light) {
     t.field("intensity", &Light::intensity);
     t.field("range", &Light::range);
     t.field("shadows", &Light::shadows);
+    t.state("direction", &Light::direction);
 }
 
 }  // namespace hunt

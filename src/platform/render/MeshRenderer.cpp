@@ -102,6 +102,10 @@ HUNT_REGISTER_COMPONENT(MeshRenderer) {
     t.property("materials", &MeshRenderer::sharedMaterials, &MeshRenderer::setSharedMaterials);
     t.field("castShadows", &MeshRenderer::castShadows);
     t.field("receiveShadows", &MeshRenderer::receiveShadows);
+    t.state("worldBounds", [](const MeshRenderer& r) {
+        const Bounds b = r.worldBounds();
+        return Json{{"min", FieldCodec<Vec3>::write(b.min)}, {"max", FieldCodec<Vec3>::write(b.max)}};
+    });
 }
 
 HUNT_REGISTER_COMPONENT(SkinnedMeshRenderer) {

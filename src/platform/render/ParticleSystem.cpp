@@ -333,6 +333,9 @@ HUNT_REGISTER_COMPONENT(ParticleSystem) {
     HUNT_PRESET_FIELD("stretch", stretch, kStretch);
     HUNT_PRESET_FIELD("additive", additive, kAdditive);
     HUNT_PRESET_FIELD("followCamera", followCamera, kFollowCamera);
+    t.state("isPlaying", &ParticleSystem::isPlaying);
+    t.state("isEmitting", &ParticleSystem::isEmitting);
+    t.state("particleCount", &ParticleSystem::particleCount);
     t.method("play", &ParticleSystem::play);
     t.method("stop", &ParticleSystem::stop);
     t.method("clear", &ParticleSystem::clear);

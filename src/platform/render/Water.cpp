@@ -31,6 +31,7 @@ HUNT_REGISTER_COMPONENT(Water) {
     t.field("reflectLayers", &Water::reflectLayers);
     t.field("waveScale", &Water::waveScale);
     t.field("waveSpeed", &Water::waveSpeed);
+    t.state("height", &Water::height);
     t.method("setReflective", &Water::setReflective);
     t.method("setReflectionTextureSize", &Water::setReflectionTextureSize);
 }

@@ -11,6 +11,7 @@ HUNT_REGISTER_COMPONENT(RigPoser) {
     t.field("species", &RigPoser::species);
     t.field("blendTime", &RigPoser::blendTime);
     t.field("strength", &RigPoser::strength);
+    t.state("posedClip", &RigPoser::posedClip);
 }
 
 namespace {

@@ -38,6 +38,8 @@ public:
     SceneObject* partObject(rig::Part part) const;
     /// The motion being posed.
     rig::Motion motion() const { return m_motion; }
+    /// The animator clip the pose follows.
+    const std::string& posedClip() const { return m_clip; }
 
 private:
     struct Joint {

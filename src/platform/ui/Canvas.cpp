@@ -17,6 +17,8 @@ HUNT_REGISTER_COMPONENT(Canvas) {
     t.field("scaleWithScreenSize", &Canvas::scaleWithScreenSize);
     t.field("pixelScale", &Canvas::pixelScale);
     t.field("sortOrder", &Canvas::sortOrder);
+    t.state("scaleFactor", &Canvas::scaleFactor);
+    t.state("screenSize", &Canvas::screenSize);
 }
 
 Vec2 Canvas::screenSize() const {

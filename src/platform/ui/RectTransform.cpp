@@ -16,6 +16,12 @@ HUNT_REGISTER_COMPONENT(RectTransform) {
     t.property("pivot", &RectTransform::pivot, &RectTransform::setPivot);
     t.property("anchoredPosition", &RectTransform::anchoredPosition, &RectTransform::setAnchoredPosition);
     t.property("sizeDelta", &RectTransform::sizeDelta, &RectTransform::setSizeDelta);
+    // Where it is on the screen, in pixels from the bottom left: what a tap aims at.
+    t.state("screenRect", [](const RectTransform& r) {
+        const Rect s = r.screenRect();
+        return Vec4(s.x, s.y, s.width, s.height);
+    });
+    t.state("worldPosition", &RectTransform::worldPosition);
 }
 
 // ---- UiFrame ------------------------------------------------------------------------------------

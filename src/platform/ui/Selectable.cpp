@@ -14,6 +14,8 @@ HUNT_REGISTER_ABSTRACT(Selectable) {
     t.field("normalColor", &Selectable::normalColor);
     t.field("pressedColor", &Selectable::pressedColor);
     t.field("disabledColor", &Selectable::disabledColor);
+    t.state("isInteractable", &Selectable::isInteractable);
+    t.state("isPressed", &Selectable::isPressed);
 }
 
 void Selectable::onPointerDown(const PointerEvent& event) {

@@ -19,6 +19,7 @@ HUNT_REGISTER_COMPONENT(Slider) {
     // Read as stored: range and rounding apply when it is read, whatever order content gives them in.
     t.property("value", &Slider::value, &Slider::setValueWithoutNotify);
     t.field("onValueChanged", &Slider::onValueChanged);
+    t.state("normalizedValue", &Slider::normalizedValue);
     t.method("setValue", &Slider::setValue);
 }
 
