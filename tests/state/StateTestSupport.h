@@ -11,6 +11,7 @@
 #include <vector>
 
 namespace hunt {
+struct control;
 class PrefStore;
 class SaveStore;
 class Settings;
@@ -30,6 +31,9 @@ TestEngineOptions withStores(int memoryMB = 2048);
 /// absolute paths are taken as they are.
 void installSceneIndex(Engine& engine, const std::filesystem::path& dataDir,
                        const std::vector<std::pair<std::string, std::string>>& scenes);
+
+/// A control layout with awkward floats (tiny, huge, not exact in binary).
+control sampleLayout();
 
 /// A fresh SaveStore on the same file as the engine's, as the next launch would see it.
 std::unique_ptr<SaveStore> reopenSaveStore(const std::filesystem::path& dataDir);
