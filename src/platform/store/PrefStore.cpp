@@ -14,9 +14,6 @@ constexpr std::size_t kMaxFileBytes = 1u << 20;
 PrefStore::PrefStore(std::filesystem::path dataDir, std::string fileName)
     : m_path(std::move(dataDir) / std::move(fileName)), m_doc(std::make_unique<SaveDocument>("prefs")) {}
 
-PrefStore::PrefStore(InMemory)
-    : m_doc(std::make_unique<SaveDocument>("prefs")), m_loaded(true), m_memoryOnly(true) {}
-
 PrefStore::~PrefStore() = default;
 
 void PrefStore::ensureLoaded() {

@@ -21,10 +21,6 @@ public:
     /// `dataDir` is created on the first write, not here.
     explicit PrefStore(std::filesystem::path dataDir, std::string fileName = "prefs.xml");
 
-    struct InMemory {};
-    /// A store with no file: values live as long as it does and every set returns false. A stand-in
-    /// where the real store is missing, so nothing is written to a place nobody chose.
-    explicit PrefStore(InMemory);
     ~PrefStore();
     PrefStore(const PrefStore&) = delete;
     PrefStore& operator=(const PrefStore&) = delete;
