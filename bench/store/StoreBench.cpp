@@ -3,7 +3,10 @@
 // configuration, before timing starts, as in play; its cost is measured on its own. Files go to the
 // temporary folder (TMPDIR), which should sit on a real disk for the fsync figures to mean anything.
 
+#include "state/guns.h"
+
 #include "platform/core/Log.h"
+#include "platform/core/TypeRegistry.h"
 #include "platform/store/SaveDocument.h"
 #include "platform/store/SaveFileFormat.h"
 #include "platform/store/SaveStore.h"
@@ -20,44 +23,13 @@ namespace {
 using namespace hunt;
 namespace fs = std::filesystem;
 
-struct Rifle {
-    std::string name;
-    std::int32_t price = 0;
-    float damage = 0;
-    float range = 0;
-    float zoom = 1;
-    float frate = 0;
-    bool unlocked = false;
-};
-
-void registerRifle() {
-    SaveStore::registerRecord<Rifle>(
-        "Rifle",
-        [](pugi::xml_node node, const Rifle& r) {
-            node.append_attribute("name").set_value(r.name.c_str());
-            node.append_attribute("price").set_value(r.price);
-            node.append_attribute("damage").set_value(r.damage);
-            node.append_attribute("range").set_value(r.range);
-            node.append_attribute("zoom").set_value(r.zoom);
-            node.append_attribute("frate").set_value(r.frate);
-            node.append_attribute("unlocked").set_value(r.unlocked);
-        },
-        [](pugi::xml_node node) {
-            return Rifle{node.attribute("name").as_string(),  node.attribute("price").as_int(),
-                         node.attribute("damage").as_float(), node.attribute("range").as_float(),
-                         node.attribute("zoom").as_float(),   node.attribute("frate").as_float(),
-                         node.attribute("unlocked").as_bool()};
-        });
-}
-
-std::vector<Rifle> catalogue() {
+/// The shop's catalogue as the game saves it.
+std::vector<guns> catalogue() {
     const char* names[] = {"Scout",   "Ranger",  "Stalker", "Marksman",
                            "Hawkeye", "Longbow", "Thunder", "Legend"};
-    std::vector<Rifle> rifles;
-    for (int i = 0; i < 8; ++i) {
-        rifles.push_back({names[i], 500 * i, 20.0f + 7.5f * float(i), 150.0f + 40.0f * float(i),
-                          2.0f + float(i), 1.2f - 0.1f * float(i), i < 2});
-    }
+    std::vector<guns> rifles;
+    for (int i = 0; i < 8; ++i)
+        rifles.push_back({names[i], 500 * i, 20 + 7 * i, 150 + 40 * i, 2 + i, 1 + i % 3, i < 2});
     return rifles;
 }
 
@@ -93,7 +65,6 @@ void configure(SaveStore& store) {
 
 void BM_DurableSave(benchmark::State& state) {
     EventLog::instance().setEcho(false);
-    registerRifle();
     BenchFolder folder;
     SaveStore store(folder.path());
     configure(store);
@@ -112,12 +83,12 @@ BENCHMARK(BM_DurableSave)
 
 /// The part of a save that is the game's own work: printing the XML and sealing it, without the disk.
 void BM_SerializeAndSeal(benchmark::State& state) {
-    registerRifle();
     SaveDocument doc;
     for (int i = 0; i < 30; ++i) doc.setInt("key" + std::to_string(i), i);
-    pugi::xml_node array = doc.setArray("catalogue", "Rifle");
-    const RecordCodec* codec = RecordRegistry::instance().find(typeid(Rifle));
-    for (const Rifle& rifle : catalogue()) codec->write(SaveDocument::appendArrayValue(array), &rifle);
+    const TypeInfo& type = *TypeRegistry::instance().of<guns>();
+    std::vector<nlohmann::ordered_json> records;
+    for (const guns& rifle : catalogue()) records.push_back(TypeRegistry::writeFields(type, &rifle));
+    doc.setArray("catalogue", type.name, records);
     const auto key = savefile::SaveKey::deriveWithFreshSalt("Bk7mQx2", KdfLimits::minimum());
     for (auto _ : state) benchmark::DoNotOptimize(savefile::seal(doc.serialize(false), *key));
 }

@@ -8,11 +8,10 @@ namespace hunt {
 class PrefStore;
 class SaveStore;
 
-/// The running engine's SaveStore. Asserts when none was placed; without asserts it places an
-/// unconfigured store (logged), which reads everything as empty and never touches a file.
+/// The running engine's SaveStore. A run without one is a fault of the program's start: the engine
+/// says which service is missing and stops, rather than quietly saving nothing.
 SaveStore& saveStore();
-/// The running engine's PrefStore. Asserts when none was placed; without asserts it places one that
-/// keeps values in memory only (logged).
+/// The running engine's PrefStore, placed with the SaveStore.
 PrefStore& prefStore();
 
 }  // namespace hunt

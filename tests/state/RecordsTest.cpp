@@ -30,18 +30,6 @@ HUNT_REGISTER_COMPONENT(authoredRecords) {
 
 namespace {
 
-control sampleLayout() {
-    control c;
-    c.shoot = {540.5f, -260.25f, 150, 150};
-    c.aim = {-1e-7f, 3.4e38f, 0.1f, 1.0f / 3.0f};
-    c.holdbreath = {1, 2, 3, 4};
-    c.nmode = {5, 6, 7, 8};
-    c.pause = {-9, -10, 11, 12};
-    c.zoom = {600, 0, 40, 300};
-    c.sensitivity = 0.7f;
-    return c;
-}
-
 TEST(Records, ContentAuthorsThemAsFields) {
     testing::TestEngine t(testing::withStores());
     t.loadSceneJson(R"({"objects": [{"name": "Menu", "components": [{"type": "authoredRecords",
@@ -81,11 +69,11 @@ TEST(Records, TheStoreKeepsThemExactlyAcrossALaunch) {
     testing::TestEngine t(testing::withStores());
     const std::vector<guns> catalogue = {{"Hunter \"308\" <&>", 0, 40, 300, 4, 2, true},
                                          {"", INT32_MAX, INT32_MIN, -1, 0, 99, false}};
-    saveStore().saveRecord(keys::controls, sampleLayout());
+    saveStore().saveRecord(keys::controls, testing::sampleLayout());
     saveStore().saveArray(keys::guns, catalogue);
 
     auto next = testing::reopenSaveStore(t.dataDir());
-    EXPECT_EQ(next->loadRecord<control>(keys::controls), sampleLayout());
+    EXPECT_EQ(next->loadRecord<control>(keys::controls), testing::sampleLayout());
     EXPECT_EQ(next->loadArray<guns>(keys::guns), catalogue);
     const nlohmann::ordered_json dump = next->dump();
     EXPECT_EQ(dump[keys::controls]["recordType"], "control");

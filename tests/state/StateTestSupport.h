@@ -10,6 +10,10 @@
 #include <utility>
 #include <vector>
 
+namespace hunt {
+struct control;
+}  // namespace hunt
+
 namespace hunt::testing {
 
 /// Replaces the engine's scene index with `scenes` (name, file), in build-index order. A file is
@@ -17,5 +21,8 @@ namespace hunt::testing {
 /// absolute paths are taken as they are.
 void installSceneIndex(Engine& engine, const std::filesystem::path& dataDir,
                        const std::vector<std::pair<std::string, std::string>>& scenes);
+
+/// A control layout with awkward floats (tiny, huge, not exact in binary).
+control sampleLayout();
 
 }  // namespace hunt::testing

@@ -18,11 +18,15 @@ TEST(Stores, AreTheEnginesServices) {
     EXPECT_TRUE(saveStore().configured());
 }
 
-TEST(Stores, AMissingStoreIsCaught) {
+TEST(Stores, AMissingStoreStopsTheRunNamingIt) {
     GTEST_FLAG_SET(death_test_style, "threadsafe");
     testing::TestEngine t;
-    EXPECT_DEBUG_DEATH(saveStore(), "emplaceService<SaveStore>");
-    EXPECT_DEBUG_DEATH(prefStore(), "emplaceService<PrefStore>");
+    t.engine().removeService<SaveStore>();
+    t.engine().removeService<PrefStore>();
+    // In every build, not only where asserts are on: a store made on the spot would save nothing.
+    EXPECT_DEATH(saveStore(), "no hunt::SaveStore service was placed.*emplaceService<hunt::SaveStore>");
+    EXPECT_DEATH(prefStore(), "no hunt::PrefStore service was placed");
+    EXPECT_EQ(t.engine().findService<SaveStore>(), nullptr) << "and nothing was placed on the way";
 }
 
 }  // namespace

@@ -1,7 +1,9 @@
 #include "TestEngine.h"
 
-#include "platform/content/ContentScenes.h"
+#include "platform/boot/EngineServices.h"
+#include "platform/content/ContentPaths.h"
 #include "platform/core/Log.h"
+#include "platform/store/Settings.h"
 
 #include <gtest/gtest.h>
 
@@ -26,7 +28,9 @@ std::filesystem::path freshDataDir() {
 TestEngine::TestEngine(TestEngineOptions options) : m_options(std::move(options)), m_dataDir(freshDataDir()) {
     EventLog::instance().clear();
     m_engine = std::make_unique<Engine>(EngineOptions{m_options.seed, true});
-    content::installContent(*m_engine);
+    boot::ServiceOptions services{m_dataDir, {}};
+    services.save.kdfLimits = KdfLimits::minimum();
+    boot::placeServices(*m_engine, Settings::load(content::contentPath("settings.json")), services);
     if (m_options.install) m_options.install(*m_engine, m_dataDir);
 }
 

@@ -1,6 +1,8 @@
 #pragma once
 // TestEngine: a headless engine for tests: a temporary data folder, a fixed frame time (1/60 s),
-// a fixed seed, the content scenes and templates installed. Scenes come from content or from a
+// a fixed seed, and every engine service placed as the program places them (boot::placeServices):
+// the shipped settings, the stores in the data folder (with the cheapest key derivation), the
+// content scenes and templates. Scenes come from content or from a
 // JSON string; time is stepped explicitly.
 //
 //   TestEngine t;
@@ -22,7 +24,7 @@ namespace hunt::testing {
 struct TestEngineOptions {
     uint64_t seed = 12345;
     float frameTime = 1.0f / 60.0f;
-    /// Runs after the engine is made and before any scene loads (install more services here).
+    /// Runs after the services are placed and before any scene loads (replace services here).
     std::function<void(Engine&, const std::filesystem::path& dataDir)> install;
 };
 

@@ -1,16 +1,10 @@
 #include "platform/app/Bootstrap.h"
 
+#include "platform/boot/EngineServices.h"
 #include "platform/content/ContentPaths.h"
-#include "platform/content/ContentScenes.h"
 #include "platform/core/Engine.h"
-#include "platform/core/Log.h"
-#include "platform/input/Input.h"
 #include "platform/store/DataPaths.h"
-#include "platform/store/PrefStore.h"
-#include "platform/store/SaveStore.h"
 #include "platform/store/Settings.h"
-#include "platform/store/StoreSetup.h"
-#include "platform/ui/Screen.h"
 
 #include <algorithm>
 #include <cctype>
@@ -24,17 +18,7 @@ std::unique_ptr<Engine> createEngine(const LaunchOptions& options) {
     uint64_t seed = options.seed ? *options.seed : uint64_t(settings.getInt("seed", 1));
 
     auto engine = std::make_unique<Engine>(EngineOptions{seed, options.headless});
-    Settings& kept = engine->emplaceService<Settings>(std::move(settings));
-    SaveStore& store = engine->emplaceService<SaveStore>(paths.dataDir);
-    configureSaveStore(store, kept);
-    engine->emplaceService<PrefStore>(paths.dataDir);
-    InputConfig input;
-    input.mouseSensitivity = kept.getFloat("input.mouseSensitivity", input.mouseSensitivity);
-    engine->emplaceService<Input>(input);
-    // A window sets the screen from its own size; headless runs lay the UI out on the setting's.
-    engine->service<Screen>().setSize(kept.getInt("screen.width", Screen::kDefaultWidth),
-                                      kept.getInt("screen.height", Screen::kDefaultHeight));
-    content::installContent(*engine);
+    boot::placeServices(*engine, std::move(settings), {paths.dataDir, {}});
     return engine;
 }
 

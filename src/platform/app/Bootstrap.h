@@ -1,8 +1,6 @@
 #pragma once
-// Bootstrap: makes the engine a run of `hunt` needs, in the order the game relies on: settings,
-// then the save store configured from them (before any scene loads, so a run started at any scene
-// reads and writes the same file), the preference store, the content, and the engine services
-// of the mode (headless or windowed).
+// Bootstrap: makes the engine a run of `hunt` needs: the settings from their three layers, then
+// every engine service (boot::placeServices), the save store configured before any scene loads.
 
 #include "platform/app/LaunchOptions.h"
 

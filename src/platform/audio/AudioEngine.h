@@ -10,7 +10,7 @@
 //
 //   engine.service<AudioEngine>().setGlobalVolume(sound ? 1.0f : 0.0f);   // the main menu
 //
-// Made on first use with the null output; the app installs another (AudioOutput.h).
+// Placed at the program's start with the null output; a windowed run installs another (AudioOutput.h).
 
 #include "platform/audio/AudioClip.h"
 #include "platform/audio/AudioOutput.h"

@@ -72,7 +72,7 @@ void ContentScenes::build(SceneDocument& document, Scene& scene) {
 }
 
 void installContent(Engine& engine) {
-    TemplateLibrary& templates = engine.service<TemplateLibrary>();
+    TemplateLibrary& templates = engine.emplaceService<TemplateLibrary>(engine);
     engine.scenes().setSource(std::make_unique<ContentScenes>(templates, contentPath("scenes/index.json")));
 }
 

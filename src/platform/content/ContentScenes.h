@@ -35,7 +35,7 @@ private:
 };
 
 /// Installs the content scenes and templates on an engine: its scene manager reads from
-/// content/scenes, and a TemplateLibrary service serves content/prefabs.
+/// content/scenes, and a TemplateLibrary service, placed here, serves content/prefabs.
 void installContent(Engine& engine);
 
 /// Builds a scene from JSON text straight into `scene` (tests, the runner).

@@ -5,6 +5,10 @@
 
 #include <algorithm>
 #include <cassert>
+#include <cstdio>
+#include <cstdlib>
+#include <cxxabi.h>
+#include <memory>
 
 namespace hunt {
 
@@ -31,6 +35,23 @@ Engine& Engine::current() {
 }
 
 Engine* Engine::tryCurrent() { return g_current; }
+
+void Engine::missingService(const std::type_info& type) {
+    int status = 0;
+    std::unique_ptr<char, void (*)(void*)> demangled(
+        abi::__cxa_demangle(type.name(), nullptr, nullptr, &status), std::free);
+    const std::string name = status == 0 && demangled ? demangled.get() : type.name();
+    const std::string message = "no " + name +
+                                " service was placed: place it at the program's start "
+                                "(boot::placeServices, which app::createEngine and the test harness call) "
+                                "with engine.emplaceService<" +
+                                name + ">(...)";
+    // The process ends here, so the line must reach standard error even when echo is off.
+    if (!EventLog::instance().echo()) std::fprintf(stderr, "ENGINE: %s\n", message.c_str());
+    log::error("ENGINE", message);
+    assert(false && "Engine::service: a service the program's start never placed (the line above names it)");
+    std::abort();
+}
 
 void Engine::addHook(FrameHook* hook) {
     if (std::find(m_hooks.begin(), m_hooks.end(), hook) == m_hooks.end()) m_hooks.push_back(hook);

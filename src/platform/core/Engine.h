@@ -25,7 +25,9 @@
 #include <cstdlib>
 #include <memory>
 #include <optional>
+#include <type_traits>
 #include <typeindex>
+#include <typeinfo>
 #include <utility>
 #include <vector>
 
@@ -57,20 +59,13 @@ public:
     void setSeed(uint64_t seed) { m_options.seed = seed; }
     bool headless() const { return m_options.headless; }
 
-    /// The service of type T. Made on first use with T(Engine&) or T() unless placed before; a
-    /// service that can be made neither way must be placed with emplaceService first.
+    /// The service of type T, which the program's start placed (app::createEngine, the test harness).
+    /// Services are never made on first use: asking for one that is not there logs which type is
+    /// missing and where to place it, then aborts, in every build.
     template <class T>
     T& service() {
         if (T* s = findService<T>()) return *s;
-        if constexpr (std::is_constructible_v<T, Engine&>) {
-            return emplaceService<T>(*this);
-        } else if constexpr (std::is_default_constructible_v<T>) {
-            return emplaceService<T>();
-        } else {
-            assert(false &&
-                   "Engine::service: this service needs arguments; place it with emplaceService at start");
-            std::abort();
-        }
+        missingService(typeid(T));
     }
     template <class T>
     T* findService() const {
@@ -120,6 +115,7 @@ public:
     int quitCode() const { return m_quitCode.value_or(0); }
 
 private:
+    [[noreturn]] static void missingService(const std::type_info& type);
     using Holder = std::unique_ptr<void, void (*)(void*)>;
     struct ServiceSlot {
         std::type_index type;

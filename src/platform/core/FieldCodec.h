@@ -17,7 +17,9 @@
 #include <nlohmann/json.hpp>
 
 #include <array>
+#include <cmath>
 #include <cstdint>
+#include <limits>
 #include <memory>
 #include <stdexcept>
 #include <string>
@@ -32,6 +34,11 @@ namespace hunt {
 
 using Json = nlohmann::ordered_json;
 struct TypeInfo;
+
+namespace detail {
+/// A value's JSON text for a message: bytes that are not UTF-8 replaced, long texts cut short.
+std::string describe(const Json& v);
+}  // namespace detail
 
 /// A value that does not fit its field. The loader adds the file, object and field to the message.
 struct FieldError : std::runtime_error {
@@ -82,6 +89,8 @@ void copyRecord(std::type_index type, void* self, const void* original, const Cl
 template <class T, class Enable>
 struct FieldCodec {
     static_assert(std::is_class_v<T>, "FieldCodec: no codec for this field type; specialise FieldCodec<T>");
+    /// Marks the codec of registered records (fieldShape looks inside them).
+    static constexpr bool kRecord = true;
     static void read(T& f, const Json& v, LoadContext& ctx) { readRecord(typeid(T), &f, v, ctx); }
     static Json write(const T& f) { return writeRecord(typeid(T), &f); }
     static void copy(T& f, const T& o, const CloneMap& map) { copyRecord(typeid(T), &f, &o, map); }
@@ -100,31 +109,70 @@ struct FieldCodec<bool> : PlainCopy<bool> {
         else if (v.is_number_integer() && (v.get<int64_t>() == 0 || v.get<int64_t>() == 1))
             f = v.get<int64_t>() == 1;
         else
-            throw FieldError("expected true or false, got " + v.dump());
+            throw FieldError("expected true or false, got " + detail::describe(v));
     }
     static Json write(const bool& f) { return f; }
 };
 
+namespace detail {
+/// A JSON number as a T: a whole number in T's range, or a finite number a float can hold.
+template <class T>
+T number(const Json& v) {
+    if constexpr (std::is_integral_v<T>) {
+        constexpr T lowest = std::numeric_limits<T>::min();
+        constexpr T highest = std::numeric_limits<T>::max();
+        auto outOfRange = [&] {
+            return FieldError(describe(v) + " is out of range (" + std::to_string(lowest) + " to " +
+                              std::to_string(highest) + ")");
+        };
+        if (v.is_number_unsigned()) {
+            const uint64_t u = v.get<uint64_t>();
+            if (u > uint64_t(highest)) throw outOfRange();
+            return T(u);
+        }
+        if (v.is_number_integer()) {
+            const int64_t i = v.get<int64_t>();
+            if constexpr (std::is_unsigned_v<T>) {
+                if (i < 0 || uint64_t(i) > uint64_t(highest)) throw outOfRange();
+            } else {
+                if (i < int64_t(lowest) || i > int64_t(highest)) throw outOfRange();
+            }
+            return T(i);
+        }
+        const double d = v.get<double>();
+        if (!std::isfinite(d) || std::trunc(d) != d)
+            throw FieldError("expected a whole number, got " + describe(v));
+        // Both bounds are powers of two, exact as doubles, so no rounding lets an outsider in.
+        if (d < double(lowest) || d >= std::ldexp(1.0, std::numeric_limits<T>::digits)) throw outOfRange();
+        return T(d);
+    } else {
+        const double d = v.get<double>();
+        if (!std::isfinite(d) || std::abs(d) > double(std::numeric_limits<T>::max()))
+            throw FieldError(describe(v) + " is out of range for a number");
+        return T(d);
+    }
+}
+}  // namespace detail
+
 template <class T>
 struct FieldCodec<T, std::enable_if_t<std::is_integral_v<T> && !std::is_same_v<T, bool>>> : PlainCopy<T> {
     static void read(T& f, const Json& v, LoadContext&) {
-        if (v.is_number_integer())
-            f = T(v.get<int64_t>());
-        else if (v.is_number_float() && v.get<double>() == double(int64_t(v.get<double>())))
-            f = T(v.get<double>());
+        if (v.is_number())
+            f = detail::number<T>(v);
         else if constexpr (std::is_same_v<T, LayerMask>) {
             // A mask may also be written as a list of layer names.
             if (!v.is_array())
-                throw FieldError("expected a whole number or a list of layer names, got " + v.dump());
+                throw FieldError("expected a whole number or a list of layer names, got " +
+                                 detail::describe(v));
             T mask = 0;
             for (auto& n : v) {
                 int layer = n.is_string() ? layers::byName(n.get<std::string>()) : -1;
-                if (layer < 0) throw FieldError("unknown layer " + n.dump());
+                if (layer < 0) throw FieldError("unknown layer " + detail::describe(n));
                 mask |= layers::mask(layer);
             }
             f = mask;
         } else
-            throw FieldError("expected a whole number, got " + v.dump());
+            throw FieldError("expected a whole number, got " + detail::describe(v));
     }
     static Json write(const T& f) { return f; }
 };
@@ -132,8 +180,8 @@ struct FieldCodec<T, std::enable_if_t<std::is_integral_v<T> && !std::is_same_v<T
 template <class T>
 struct FieldCodec<T, std::enable_if_t<std::is_floating_point_v<T>>> : PlainCopy<T> {
     static void read(T& f, const Json& v, LoadContext&) {
-        if (!v.is_number()) throw FieldError("expected a number, got " + v.dump());
-        f = v.get<T>();
+        if (!v.is_number()) throw FieldError("expected a number, got " + detail::describe(v));
+        f = detail::number<T>(v);
     }
     static Json write(const T& f) { return f; }
 };
@@ -141,7 +189,7 @@ struct FieldCodec<T, std::enable_if_t<std::is_floating_point_v<T>>> : PlainCopy<
 template <class T>
 struct FieldCodec<T, std::enable_if_t<std::is_enum_v<T>>> : PlainCopy<T> {
     static void read(T& f, const Json& v, LoadContext&) {
-        if (!v.is_number_integer()) throw FieldError("expected a whole number, got " + v.dump());
+        if (!v.is_number_integer()) throw FieldError("expected a whole number, got " + detail::describe(v));
         f = T(v.get<int64_t>());
     }
     static Json write(const T& f) { return int64_t(f); }
@@ -150,7 +198,7 @@ struct FieldCodec<T, std::enable_if_t<std::is_enum_v<T>>> : PlainCopy<T> {
 template <>
 struct FieldCodec<std::string> : PlainCopy<std::string> {
     static void read(std::string& f, const Json& v, LoadContext&) {
-        if (!v.is_string()) throw FieldError("expected a string, got " + v.dump());
+        if (!v.is_string()) throw FieldError("expected a string, got " + detail::describe(v));
         f = v.get<std::string>();
     }
     static Json write(const std::string& f) { return f; }
@@ -167,11 +215,15 @@ struct VecCodec {
     using V = glm::vec<N, float, glm::defaultp>;
     static void read(V& f, const Json& v, LoadContext&) {
         if (!v.is_array() || v.size() != size_t(N))
-            throw FieldError("expected an array of " + std::to_string(N) + " numbers, got " + v.dump());
+            throw FieldError("expected an array of " + std::to_string(N) + " numbers, got " +
+                             detail::describe(v));
+        // Into a copy: a bad element leaves the field as it was.
+        V read;
         for (int i = 0; i < N; ++i) {
-            if (!v[size_t(i)].is_number()) throw FieldError("expected numbers, got " + v.dump());
-            f[i] = v[size_t(i)].get<float>();
+            if (!v[size_t(i)].is_number()) throw FieldError("expected numbers, got " + detail::describe(v));
+            read[i] = detail::number<float>(v[size_t(i)]);
         }
+        f = read;
     }
     static Json write(const V& f) {
         Json a = Json::array();
@@ -201,7 +253,7 @@ struct FieldCodec<Quat> : PlainCopy<Quat> {
 template <class T>
 struct FieldCodec<std::vector<T>> {
     static void read(std::vector<T>& f, const Json& v, LoadContext& ctx) {
-        if (!v.is_array()) throw FieldError("expected an array, got " + v.dump());
+        if (!v.is_array()) throw FieldError("expected an array, got " + detail::describe(v));
         std::vector<T> out(v.size());
         for (size_t i = 0; i < v.size(); ++i) {
             try {
@@ -246,7 +298,8 @@ struct FieldCodec<Ref<T>, std::enable_if_t<std::is_base_of_v<Component, T>>> {
         }
         Component* c = findComponentByPath(*object, typeName, typeid(T));
         T* t = dynamic_cast<T*>(c);
-        if (!t) throw FieldError("no matching component on '" + object->path() + "' for " + v.dump());
+        if (!t)
+            throw FieldError("no matching component on '" + object->path() + "' for " + detail::describe(v));
         f = t;
     }
     static Json write(const Ref<T>& f) {
@@ -276,11 +329,37 @@ struct FieldCodec<std::shared_ptr<A>, std::enable_if_t<std::is_base_of_v<Asset, 
             throw FieldError(e.what());
         }
         f = std::dynamic_pointer_cast<A>(asset);
-        if (!f) throw FieldError(std::string("not a ") + A::kKind + ": " + v.dump());
+        if (!f) throw FieldError(std::string("not a ") + A::kKind + ": " + detail::describe(v));
     }
     static Json write(const std::shared_ptr<A>& f) { return f ? f->spec() : Json(); }
     static void copy(std::shared_ptr<A>& f, const std::shared_ptr<A>& o, const CloneMap&) { f = o; }
 };
+
+// ---- Shapes ------------------------------------------------------------------------------------
+
+/// The JSON a record's fields take, for readers that only have text (the save store's XML): its
+/// fields' shapes by name.
+Json recordShape(std::type_index type);
+
+template <class T>
+struct IsVector : std::false_type {};
+template <class T, class A>
+struct IsVector<std::vector<T, A>> : std::true_type {};
+
+/// What a field's JSON looks like: the value a default one writes, with a record's fields spelled
+/// out and a list holding one element's shape, so every scalar inside shows its kind.
+template <class F>
+Json fieldShape() {
+    if constexpr (IsVector<F>::value) {
+        return Json::array({fieldShape<typename F::value_type>()});
+    } else if constexpr (requires { FieldCodec<F>::kRecord; }) {
+        return recordShape(typeid(F));
+    } else if constexpr (std::is_default_constructible_v<F>) {
+        return FieldCodec<F>::write(F{});
+    } else {
+        return Json();
+    }
+}
 
 // ---- Arguments of methods called by name ------------------------------------------------------
 

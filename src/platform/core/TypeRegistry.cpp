@@ -92,7 +92,7 @@ std::vector<const TypeInfo*> TypeRegistry::all() const {
 }
 
 void TypeRegistry::readFields(const TypeInfo& type, void* self, const Json& json, LoadContext& context) {
-    if (!json.is_object()) throw FieldError("expected an object of fields, got " + json.dump());
+    if (!json.is_object()) throw FieldError("expected an object of fields, got " + detail::describe(json));
     for (auto& [key, value] : json.items()) {
         if (type.field(key)) continue;
         if (type.state(key)) throw FieldError("'" + key + "' is read-only state of " + type.name);
@@ -113,6 +113,12 @@ void TypeRegistry::readFields(const TypeInfo& type, void* self, const Json& json
 Json TypeRegistry::writeFields(const TypeInfo& type, const void* self) {
     Json out = Json::object();
     for (const FieldInfo* f : type.allFields()) out[f->name] = f->write(self);
+    return out;
+}
+
+Json TypeRegistry::shapeOf(const TypeInfo& type) {
+    Json out = Json::object();
+    for (const FieldInfo* f : type.allFields()) out[f->name] = f->shape();
     return out;
 }
 
@@ -145,6 +151,8 @@ void readRecord(std::type_index type, void* self, const Json& v, LoadContext& ct
     TypeRegistry::readFields(recordType(type), self, v, ctx);
 }
 
+Json recordShape(std::type_index type) { return TypeRegistry::shapeOf(recordType(type)); }
+
 void copyRecord(std::type_index type, void* self, const void* original, const CloneMap& map) {
     TypeRegistry::copyFields(recordType(type), self, original, map);
 }
@@ -168,6 +176,18 @@ Json writeObjectRef(const SceneObject* object) {
 }
 
 namespace detail {
+std::string describe(const Json& v) {
+    constexpr std::size_t kLongest = 200;
+    std::string text = v.dump(-1, ' ', false, Json::error_handler_t::replace);
+    if (text.size() > kLongest) {
+        // Cut at a character's start, so the message stays UTF-8.
+        std::size_t cut = kLongest;
+        while (cut > 0 && (static_cast<unsigned char>(text[cut]) & 0xC0) == 0x80) --cut;
+        text = text.substr(0, cut) + "...";
+    }
+    return text;
+}
+
 SceneObject* readObjectRef(const Json& v, LoadContext& ctx, std::string* componentName) {
     if (v.is_null()) return nullptr;
     std::string path;
@@ -176,7 +196,7 @@ SceneObject* readObjectRef(const Json& v, LoadContext& ctx, std::string* compone
         path = v.get<std::string>();
     } else if (v.is_object() && v.contains("template") && v["template"].is_string()) {
         object = ctx.resolveTemplate(v["template"].get<std::string>());
-        if (!object) throw FieldError("unknown template " + v["template"].dump());
+        if (!object) throw FieldError("unknown template " + detail::describe(v["template"]));
         if (componentName && v.contains("component") && v["component"].is_string())
             *componentName = v["component"].get<std::string>();
         return object;
@@ -185,10 +205,11 @@ SceneObject* readObjectRef(const Json& v, LoadContext& ctx, std::string* compone
         if (componentName && v.contains("component") && v["component"].is_string())
             *componentName = v["component"].get<std::string>();
     } else {
-        throw FieldError("expected an object path, {\"template\": NAME} or null, got " + v.dump());
+        throw FieldError("expected an object path, {\"template\": NAME} or null, got " + detail::describe(v));
     }
     if (auto colon = path.find(':'); colon != std::string::npos) {
-        if (!componentName) throw FieldError("an object reference takes no component type: " + v.dump());
+        if (!componentName)
+            throw FieldError("an object reference takes no component type: " + detail::describe(v));
         *componentName = path.substr(colon + 1);
         path.resize(colon);
     }

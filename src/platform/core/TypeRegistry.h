@@ -36,6 +36,8 @@ struct FieldInfo {
     std::function<void(void* self, const Json& value, LoadContext& context)> read;
     std::function<Json(const void* self)> write;
     std::function<void(void* self, const void* original, const CloneMap& map)> copy;
+    /// The JSON kind of the value, see fieldShape.
+    std::function<Json()> shape;
 };
 
 /// Runtime state: read-only, dumped, never loaded or copied.
@@ -103,6 +105,8 @@ public:
     /// key or a bad value throws FieldError naming the field.
     static void readFields(const TypeInfo& type, void* self, const Json& json, LoadContext& context);
     static Json writeFields(const TypeInfo& type, const void* self);
+    /// Every field's shape (fieldShape), own and inherited, in declared order.
+    static Json shapeOf(const TypeInfo& type);
     /// The runtime state of `self`, own and inherited; an empty object when it has none.
     static Json writeState(const TypeInfo& type, const void* self);
     static void copyFields(const TypeInfo& type, void* self, const void* original, const CloneMap& map);
@@ -131,7 +135,8 @@ public:
             [member](void* self, const void* original, const CloneMap& map) {
                 FieldCodec<F>::copy(static_cast<T*>(self)->*member, static_cast<const T*>(original)->*member,
                                     map);
-            }});
+            },
+            &fieldShape<F>});
         return *this;
     }
 
@@ -153,7 +158,8 @@ public:
                           V value{};
                           FieldCodec<V>::copy(value, (static_cast<const T*>(original)->*getter)(), map);
                           (static_cast<T*>(self)->*setter)(value);
-                      }});
+                      },
+                      &fieldShape<V>});
         return *this;
     }
 

@@ -2,7 +2,7 @@
 // Device: what the game asks about the machine it runs on. For now its memory, from which the first
 // run picks a graphics level. The "device.memoryMB" setting, when non-zero, stands in for the
 // machine's figure, so a test or a player can pretend to be a smaller phone; otherwise the figure is
-// MemTotal from /proc/meminfo. Made on first use by `engine.service<Device>()`.
+// MemTotal from /proc/meminfo. Placed at the program's start (boot::placeServices).
 
 #include <filesystem>
 #include <optional>

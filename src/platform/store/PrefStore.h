@@ -5,25 +5,25 @@
 // file is read on first access and every change is written durably at once. An unreadable file is
 // kept aside like the save's. Main thread only.
 
-#include "platform/store/SaveDocument.h"
-
 #include <nlohmann/json.hpp>
 
 #include <cstdint>
 #include <filesystem>
+#include <memory>
 #include <string>
 
 namespace hunt {
+
+class SaveDocument;
 
 class PrefStore {
 public:
     /// `dataDir` is created on the first write, not here.
     explicit PrefStore(std::filesystem::path dataDir, std::string fileName = "prefs.xml");
 
-    struct InMemory {};
-    /// A store with no file: values live as long as it does and every set returns false. A stand-in
-    /// where the real store is missing, so nothing is written to a place nobody chose.
-    explicit PrefStore(InMemory);
+    ~PrefStore();
+    PrefStore(const PrefStore&) = delete;
+    PrefStore& operator=(const PrefStore&) = delete;
 
     /// 0 when the key was never set.
     std::int32_t getInt(const std::string& key);
@@ -39,7 +39,7 @@ private:
     void ensureLoaded();
 
     std::filesystem::path m_path;
-    SaveDocument m_doc{"prefs"};
+    std::unique_ptr<SaveDocument> m_doc;
     bool m_loaded = false;
     bool m_memoryOnly = false;
     /// The file lags behind memory after a failed write, so the next set must write even if unchanged.

@@ -1,5 +1,8 @@
 #include "platform/store/SaveDocument.h"
 
+#include "platform/core/TypeRegistry.h"
+#include "platform/store/RecordXml.h"
+
 #include <sodium.h>
 
 #include <charconv>
@@ -101,6 +104,30 @@ bool isStrayText(pugi::xml_node node) {
     return std::string_view(node.value()).find_first_not_of(" \t\r\n") != std::string_view::npos;
 }
 
+/// Saves nest four elements deep, records a little more; far deeper is not ours, and would make the
+/// readers that walk it recurse without end.
+constexpr int kMaxDepth = 32;
+
+bool tooDeep(pugi::xml_node top) {
+    // Iterative, so the check itself cannot run out of stack.
+    std::vector<std::pair<pugi::xml_node, int>> open = {{top, 1}};
+    while (!open.empty()) {
+        const auto [node, depth] = open.back();
+        open.pop_back();
+        if (depth > kMaxDepth) return true;
+        for (pugi::xml_node child : node.children()) {
+            if (child.type() == pugi::node_element) open.emplace_back(child, depth + 1);
+        }
+    }
+    return false;
+}
+
+/// The registered record type of that name, or null for one this program does not know.
+const TypeInfo* recordType(std::string_view name) {
+    const TypeInfo* type = TypeRegistry::instance().find(name);
+    return type && !type->isComponent ? type : nullptr;
+}
+
 /// Why an entry cannot be read, or empty when it is fine.
 std::optional<std::string> checkEntry(pugi::xml_node node) {
     const std::string_view kind = node.name();
@@ -166,6 +193,7 @@ std::optional<std::string> SaveDocument::parse(std::string_view xml) {
     if (elements != 1 || m_rootName != top.name()) {
         return "the document is not one <" + m_rootName + "> element";
     }
+    if (tooDeep(top)) return "its elements nest more than " + std::to_string(kMaxDepth) + " deep";
     const std::optional<std::int32_t> version = parseInt32(top.attribute("version").value());
     if (!version) return "the document has no version";
     if (*version != 1) return "it was written by a version of the game this one cannot read";
@@ -239,19 +267,45 @@ void SaveDocument::setString(const std::string& key, std::string_view value) {
     }
 }
 
-pugi::xml_node SaveDocument::setRecord(const std::string& key, const std::string& typeName) {
-    pugi::xml_node node = replace(key, kRecord);
-    node.append_attribute("type").set_value(typeName.c_str());
-    return node.append_child(kValue);
+void SaveDocument::place(const std::string& key, pugi::xml_node entry) {
+    pugi::xml_node node;
+    if (auto found = m_index.find(key); found != m_index.end()) {
+        node = root().insert_copy_before(entry, found->second);
+        root().remove_child(found->second);
+        found->second = node;
+    } else {
+        m_index.emplace(key, root().append_copy(entry));
+    }
 }
 
-pugi::xml_node SaveDocument::setArray(const std::string& key, const std::string& typeName) {
-    pugi::xml_node node = replace(key, kArray);
-    node.append_attribute("type").set_value(typeName.c_str());
-    return node;
+std::optional<std::string> SaveDocument::setRecord(const std::string& key, const std::string& typeName,
+                                                   const nlohmann::ordered_json& fields) {
+    // Written aside first, so a record that cannot be written leaves the key as it was.
+    pugi::xml_document scratch;
+    pugi::xml_node entry = scratch.append_child(kRecord);
+    entry.append_attribute("key").set_value(key.c_str());
+    entry.append_attribute("type").set_value(typeName.c_str());
+    if (std::optional<std::string> problem = recordxml::write(entry.append_child(kValue), fields)) {
+        return problem;
+    }
+    place(key, entry);
+    return std::nullopt;
 }
 
-pugi::xml_node SaveDocument::appendArrayValue(pugi::xml_node array) { return array.append_child(kValue); }
+std::optional<std::string> SaveDocument::setArray(const std::string& key, const std::string& typeName,
+                                                  const std::vector<nlohmann::ordered_json>& records) {
+    pugi::xml_document scratch;
+    pugi::xml_node entry = scratch.append_child(kArray);
+    entry.append_attribute("key").set_value(key.c_str());
+    entry.append_attribute("type").set_value(typeName.c_str());
+    for (std::size_t i = 0; i < records.size(); ++i) {
+        if (std::optional<std::string> problem = recordxml::write(entry.append_child(kValue), records[i])) {
+            return "[" + std::to_string(i) + "]: " + *problem;
+        }
+    }
+    place(key, entry);
+    return std::nullopt;
+}
 
 std::optional<std::int32_t> SaveDocument::getInt(const std::string& key) const {
     const pugi::xml_node node = entry(key, kInt);
@@ -271,19 +325,21 @@ std::optional<std::string> SaveDocument::getString(const std::string& key) const
     return std::string(value);
 }
 
-pugi::xml_node SaveDocument::getRecord(const std::string& key, const std::string& typeName) const {
-    const pugi::xml_node node = entry(key, kRecord);
-    if (!node || typeName != node.attribute("type").value()) return {};
-    return node.child(kValue);
-}
-
-std::optional<std::vector<pugi::xml_node>> SaveDocument::getArray(const std::string& key,
-                                                                  const std::string& typeName) const {
-    const pugi::xml_node node = entry(key, kArray);
+std::optional<std::vector<nlohmann::ordered_json>> SaveDocument::getRecords(
+    const std::string& key, const std::string& typeName, bool array, const nlohmann::ordered_json& shape,
+    std::string& error) const {
+    const pugi::xml_node node = entry(key, array ? kArray : kRecord);
     if (!node || typeName != node.attribute("type").value()) return std::nullopt;
-    std::vector<pugi::xml_node> values;
-    for (pugi::xml_node value : node.children(kValue)) values.push_back(value);
-    return values;
+    std::vector<nlohmann::ordered_json> records;
+    for (pugi::xml_node value : node.children(kValue)) {
+        std::optional<nlohmann::ordered_json> fields = recordxml::read(value, shape, error);
+        if (!fields) {
+            if (array) error = "[" + std::to_string(records.size()) + "]: " + error;
+            return std::nullopt;
+        }
+        records.push_back(std::move(*fields));
+    }
+    return records;
 }
 
 nlohmann::ordered_json SaveDocument::toJson() const {
@@ -299,13 +355,25 @@ nlohmann::ordered_json SaveDocument::toJson() const {
             item["value"] = getBool(key).value_or(false);
         } else if (kind == kString) {
             item["value"] = getString(key).value_or("");
-        } else if (kind == kRecord) {
-            item["recordType"] = node.attribute("type").value();
-            item["value"] = xmlToJson(node.child(kValue));
-        } else if (kind == kArray) {
-            item["recordType"] = node.attribute("type").value();
-            item["value"] = nlohmann::ordered_json::array();
-            for (pugi::xml_node value : node.children(kValue)) item["value"].push_back(xmlToJson(value));
+        } else if (kind == kRecord || kind == kArray) {
+            const char* typeName = node.attribute("type").value();
+            item["recordType"] = typeName;
+            const TypeInfo* type = recordType(typeName);
+            const nlohmann::ordered_json shape =
+                type ? TypeRegistry::shapeOf(*type) : nlohmann::ordered_json();
+            // A record that does not fit its type still shows, as its text reads.
+            auto value = [&](pugi::xml_node v) {
+                std::string ignored;
+                std::optional<nlohmann::ordered_json> typed;
+                if (type) typed = recordxml::read(v, shape, ignored);
+                return typed ? std::move(*typed) : xmlToJson(v);
+            };
+            if (kind == kRecord) {
+                item["value"] = value(node.child(kValue));
+            } else {
+                item["value"] = nlohmann::ordered_json::array();
+                for (pugi::xml_node v : node.children(kValue)) item["value"].push_back(value(v));
+            }
         }
         out[key] = std::move(item);
     }

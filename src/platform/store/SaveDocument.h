@@ -10,8 +10,9 @@
 //     <array key="catalogue" type="Rifle"><value .../><value .../></array>
 //   </save>
 //
-// A record's `<value>` element belongs to its codec. Parsing is strict: anything unexpected makes the
-// whole document unreadable, because quietly dropping an entry and saving would lose it for good.
+// A record's `<value>` element holds its registered fields (RecordXml.h). Parsing is strict: anything
+// unexpected makes the whole document unreadable, because quietly dropping an entry and saving would
+// lose it for good. A record that does not fit its type's fields is refused when it is loaded.
 
 #include <nlohmann/json.hpp>
 #include <pugixml.hpp>
@@ -45,29 +46,35 @@ public:
     void setInt(const std::string& key, std::int32_t value);
     void setBool(const std::string& key, bool value);
     void setString(const std::string& key, std::string_view value);
-    /// A fresh `<value>` element for the codec to write into, replacing whatever the key held.
-    pugi::xml_node setRecord(const std::string& key, const std::string& typeName);
-    /// A fresh array entry; append one `<value>` child per element with appendArrayValue.
-    pugi::xml_node setArray(const std::string& key, const std::string& typeName);
-    static pugi::xml_node appendArrayValue(pugi::xml_node array);
+    /// Writes one record's fields (TypeRegistry::writeFields), or an array of them, under the key,
+    /// replacing whatever it held. Returns why they cannot be written; the key is then unchanged.
+    std::optional<std::string> setRecord(const std::string& key, const std::string& typeName,
+                                         const nlohmann::ordered_json& fields);
+    std::optional<std::string> setArray(const std::string& key, const std::string& typeName,
+                                        const std::vector<nlohmann::ordered_json>& records);
 
     /// Empty when the key is absent or holds another type.
     std::optional<std::int32_t> getInt(const std::string& key) const;
     std::optional<bool> getBool(const std::string& key) const;
     std::optional<std::string> getString(const std::string& key) const;
-    /// The record's `<value>` element, or an empty node when absent or not a record of that type.
-    pugi::xml_node getRecord(const std::string& key, const std::string& typeName) const;
-    /// The `<value>` elements of an array of that type; empty optional when absent or another type.
-    std::optional<std::vector<pugi::xml_node>> getArray(const std::string& key,
-                                                        const std::string& typeName) const;
+    /// The fields of the record under the key (one element), or of each record of the array, shaped
+    /// like `shape` (TypeRegistry::shapeOf). Empty when the key is absent or holds another type; also
+    /// empty, with the reason in `error`, when it holds that type but does not fit its fields.
+    std::optional<std::vector<nlohmann::ordered_json>> getRecords(const std::string& key,
+                                                                  const std::string& typeName, bool array,
+                                                                  const nlohmann::ordered_json& shape,
+                                                                  std::string& error) const;
 
     /// Every key with its type and value: {"key": {"type": "int", "value": 3}, ...}; records and
-    /// arrays also carry "recordType", their values turned into JSON objects.
+    /// arrays also carry "recordType", their values as JSON objects: typed by the registered record
+    /// of that name, or read as the text suggests for a type this program does not know.
     nlohmann::ordered_json toJson() const;
 
 private:
     pugi::xml_node root() const { return m_doc.document_element(); }
     pugi::xml_node replace(const std::string& key, const char* kind);
+    /// Puts a copy of `entry` under the key in place of what it held.
+    void place(const std::string& key, pugi::xml_node entry);
     pugi::xml_node entry(const std::string& key, const char* kind) const;
 
     std::string m_rootName;

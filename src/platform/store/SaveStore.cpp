@@ -1,19 +1,19 @@
 #include "platform/store/SaveStore.h"
 
 #include "platform/core/Log.h"
+#include "platform/core/TypeRegistry.h"
 #include "platform/store/DurableFile.h"
 #include "platform/store/KeepAside.h"
+#include "platform/store/SaveDocument.h"
 
 #include <sodium.h>
 
+#include <cassert>
 #include <utility>
 
 namespace hunt {
 
 namespace {
-
-/// Saves are a few kilobytes; anything far larger is not ours and is not worth reading into memory.
-constexpr std::size_t kMaxFileBytes = 16u << 20;
 
 constexpr const char* kTag = "STORE";
 
@@ -25,7 +25,9 @@ void wipe(std::string& secret) {
 }  // namespace
 
 SaveStore::SaveStore(std::filesystem::path dataDir, SaveStoreOptions options)
-    : m_path(std::move(dataDir) / options.fileName), m_options(std::move(options)) {
+    : m_path(std::move(dataDir) / options.fileName),
+      m_options(std::move(options)),
+      m_doc(std::make_unique<SaveDocument>()) {
     assert(m_options.kdfLimits.acceptable() &&
            "SaveStoreOptions::kdfLimits must lie between KdfLimits::minimum() and maximumAccepted(), "
            "or the game could not read its own files");
@@ -78,8 +80,8 @@ void SaveStore::forgetKey() {
 
 bool SaveStore::ready(std::string_view operation, const std::string* key) {
     const auto call = [&] { return std::string(operation) + (key ? "('" + *key + "')" : "()"); };
+    // Keys come from scripts and files too, so this is bad input rather than a bug of ours.
     if (key && key->find('\0') != std::string::npos) {
-        assert(false && "a save key contains a NUL character; use printable key names");
         log::error(kTag, call() + ": the key contains a NUL character; ignored");
         return false;
     }
@@ -102,8 +104,9 @@ bool SaveStore::ready(std::string_view operation, const std::string* key) {
 
 void SaveStore::load() {
     m_loaded = true;
-    m_doc.clear();
-    const FileBytes file = readFileBytes(m_path, kMaxFileBytes);
+    m_doc->clear();
+    m_persisted.clear();
+    const FileBytes file = readFileBytes(m_path, m_options.maxFileBytes);
     if (file.status == FileBytes::Status::Missing) return;
 
     std::string reason;
@@ -120,20 +123,22 @@ void SaveStore::load() {
         }
         if (opened.error != savefile::OpenError::None) {
             reason = describe(opened.error);
-        } else if (std::optional<std::string> problem = m_doc.parse(opened.plaintext)) {
+        } else if (std::optional<std::string> problem = m_doc->parse(opened.plaintext)) {
             reason = "its contents are damaged: " + *problem;
         } else {
             m_key = std::move(opened.key);
+            m_persisted = std::move(opened.plaintext);
             return;
         }
     } else if (savefile::isSealed(file.bytes)) {
         reason = "it is sealed, and the store is configured without encoding";
-    } else if (std::optional<std::string> problem = m_doc.parse(file.bytes)) {
+    } else if (std::optional<std::string> problem = m_doc->parse(file.bytes)) {
         reason = *problem;
     } else {
+        m_persisted = file.bytes;
         return;
     }
-    m_doc.clear();
+    m_doc->clear();
     if (!keepAsideUnreadable(m_path, reason, kTag, "starting with an empty store")) m_memoryOnly = true;
 }
 
@@ -144,7 +149,8 @@ bool SaveStore::persist() {
         m_batchDirty = true;
         return true;
     }
-    std::string bytes = m_doc.serialize(!m_encoding);
+    const std::string plain = m_doc->serialize(!m_encoding);
+    std::string bytes = plain;
     if (m_encoding) {
         if (!m_key) {
             m_key = savefile::SaveKey::deriveWithFreshSalt(m_password, m_options.kdfLimits);
@@ -156,50 +162,69 @@ bool SaveStore::persist() {
         }
         bytes = savefile::seal(bytes, *m_key);
     }
+    if (bytes.size() > m_options.maxFileBytes) {
+        log::error(kTag, "a save was refused: it would make " + m_path.string() + " " +
+                             std::to_string(bytes.size()) + " bytes, more than the " +
+                             std::to_string(m_options.maxFileBytes) +
+                             " the store reads back; the store and its file stay as they were");
+        restorePersisted();
+        return false;
+    }
     std::string error;
     if (!writeFileDurably(m_path, bytes, &error)) {
         log::error(
             kTag, "could not save " + m_path.string() + ": " + error + "; the change is kept in memory only");
         return false;
     }
+    m_persisted = plain;
     return true;
+}
+
+void SaveStore::restorePersisted() {
+    if (m_persisted.empty()) {
+        m_doc->clear();
+    } else if (std::optional<std::string> problem = m_doc->parse(m_persisted)) {
+        // It parsed when it was read or written; failing now is a bug of ours.
+        assert(false && "the store could not read back its own text");
+        log::error(kTag, "could not go back to the saved values: " + *problem);
+    }
 }
 
 bool SaveStore::saveInt(const std::string& key, std::int32_t value) {
     if (!ready("saveInt", &key)) return false;
-    m_doc.setInt(key, value);
+    m_doc->setInt(key, value);
     return persist();
 }
 
 bool SaveStore::saveBool(const std::string& key, bool value) {
     if (!ready("saveBool", &key)) return false;
-    m_doc.setBool(key, value);
+    m_doc->setBool(key, value);
     return persist();
 }
 
 bool SaveStore::saveString(const std::string& key, std::string_view value) {
     if (!ready("saveString", &key)) return false;
-    m_doc.setString(key, value);
+    m_doc->setString(key, value);
     return persist();
 }
 
 std::int32_t SaveStore::loadInt(const std::string& key) {
-    return ready("loadInt", &key) ? m_doc.getInt(key).value_or(0) : 0;
+    return ready("loadInt", &key) ? m_doc->getInt(key).value_or(0) : 0;
 }
 
 bool SaveStore::loadBool(const std::string& key) {
-    return ready("loadBool", &key) ? m_doc.getBool(key).value_or(false) : false;
+    return ready("loadBool", &key) ? m_doc->getBool(key).value_or(false) : false;
 }
 
 std::optional<std::string> SaveStore::loadString(const std::string& key) {
-    return ready("loadString", &key) ? m_doc.getString(key) : std::nullopt;
+    return ready("loadString", &key) ? m_doc->getString(key) : std::nullopt;
 }
 
-bool SaveStore::exists(const std::string& key) { return ready("exists", &key) && m_doc.contains(key); }
+bool SaveStore::exists(const std::string& key) { return ready("exists", &key) && m_doc->contains(key); }
 
 bool SaveStore::deleteAll() {
     if (!ready("deleteAll", nullptr)) return false;
-    m_doc.clear();
+    m_doc->clear();
     return persist();
 }
 
@@ -224,45 +249,67 @@ bool SaveStore::batch(const std::function<void()>& writes) {
 }
 
 nlohmann::ordered_json SaveStore::dump() {
-    return ready("dump", nullptr) ? m_doc.toJson() : nlohmann::ordered_json::object();
+    return ready("dump", nullptr) ? m_doc->toJson() : nlohmann::ordered_json::object();
 }
 
-const RecordCodec* SaveStore::codecFor(std::type_index type, std::string_view operation) {
-    const RecordCodec* codec = RecordRegistry::instance().find(type);
-    if (!codec) {
-        assert(false &&
-               "register the record type with SaveStore::registerRecord before storing or loading it");
+namespace {
+
+const TypeInfo* recordType(std::type_index type, std::string_view operation) {
+    const TypeInfo* info = TypeRegistry::instance().find(type);
+    if (!info || info->isComponent) {
+        assert(false && "register the record type with HUNT_REGISTER_RECORD before storing or loading it");
         log::error(kTag, std::string(operation) + ": record type " + type.name() + " was never registered");
+        return nullptr;
     }
-    return codec;
+    return info;
 }
+
+}  // namespace
 
 bool SaveStore::writeRecords(const std::string& key, std::type_index type, bool array, std::size_t count,
                              const std::function<const void*(std::size_t)>& recordAt) {
     const char* operation = array ? "saveArray" : "saveRecord";
-    const RecordCodec* codec = codecFor(type, operation);
-    if (!codec || !ready(operation, &key)) return false;
-    if (array) {
-        pugi::xml_node node = m_doc.setArray(key, codec->typeName);
-        for (std::size_t i = 0; i < count; ++i) {
-            codec->write(SaveDocument::appendArrayValue(node), recordAt(i));
-        }
-    } else {
-        codec->write(m_doc.setRecord(key, codec->typeName), recordAt(0));
+    const TypeInfo* info = recordType(type, operation);
+    if (!info || !ready(operation, &key)) return false;
+    std::vector<nlohmann::ordered_json> records;
+    for (std::size_t i = 0; i < count; ++i) records.push_back(TypeRegistry::writeFields(*info, recordAt(i)));
+    const std::optional<std::string> problem = array ? m_doc->setArray(key, info->name, records)
+                                                     : m_doc->setRecord(key, info->name, records.front());
+    if (problem) {
+        log::error(kTag, std::string(operation) + "('" + key + "'): the " + info->name +
+                             " cannot be saved: " + *problem + "; nothing changed");
+        return false;
     }
     return persist();
 }
 
-std::optional<std::vector<pugi::xml_node>> SaveStore::readRecords(const std::string& key,
-                                                                  std::type_index type, bool array,
-                                                                  const RecordCodec** codec) {
+bool SaveStore::readRecords(const std::string& key, std::type_index type, bool array,
+                            const std::function<void*()>& append) {
     const char* operation = array ? "loadArray" : "loadRecord";
-    *codec = codecFor(type, operation);
-    if (!*codec || !ready(operation, &key)) return std::nullopt;
-    if (array) return m_doc.getArray(key, (*codec)->typeName);
-    const pugi::xml_node value = m_doc.getRecord(key, (*codec)->typeName);
-    if (!value) return std::nullopt;
-    return std::vector<pugi::xml_node>{value};
+    const TypeInfo* info = recordType(type, operation);
+    if (!info || !ready(operation, &key)) return false;
+    std::string problem;
+    std::optional<std::vector<nlohmann::ordered_json>> records =
+        m_doc->getRecords(key, info->name, array, TypeRegistry::shapeOf(*info), problem);
+    if (records) {
+        // Saved records hold no references, so nothing needs resolving.
+        struct NoReferences : LoadContext {
+            SceneObject* resolveObject(std::string_view) override { return nullptr; }
+            SceneObject* resolveTemplate(std::string_view) override { return nullptr; }
+        } none;
+        try {
+            for (const nlohmann::ordered_json& fields : *records)
+                TypeRegistry::readFields(*info, append(), fields, none);
+            return true;
+        } catch (const FieldError& e) {
+            problem = e.what();
+        }
+    }
+    if (!problem.empty()) {
+        log::error(kTag, std::string(operation) + "('" + key + "'): the saved " + info->name +
+                             " does not fit its fields (" + problem + "); read as none");
+    }
+    return false;
 }
 
 }  // namespace hunt

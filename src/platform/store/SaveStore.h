@@ -1,11 +1,11 @@
 #pragma once
 // SaveStore: the game's persistent typed key-value store (coins, unlocked rifles, the catalogue,
 // tutorial flags). Each key holds one value of one type: a 32-bit integer, a bool, a string, a
-// registered record type or an array of records; saving replaces the key's value and type, and
-// loading a key that is absent or holds another type gives that type's empty value. The store lives
-// in one file, `<dataDir>/save.dat`: the XML of every key, sealed with a key derived from the
-// game's password (see SaveFileFormat.h). Every save rewrites the file durably and atomically. The
-// file is read lazily on the first access after configuration and the values then stay in memory.
+// record type registered with HUNT_REGISTER_RECORD or an array of records; saving replaces the key's value
+// and type, and loading a key that is absent or holds another type gives that type's empty value. The store
+// lives in one file, `<dataDir>/save.dat`: the XML of every key, sealed with a key derived from the game's
+// password (see SaveFileFormat.h). Every save rewrites the file durably and atomically. The file is read
+// lazily on the first access after configuration and the values then stay in memory.
 //
 // The store must be configured before it touches its file: setSerializer, setEncoder, setPassword,
 // setEncoding, all four. Until then every access logs an error, changes nothing and reads as empty,
@@ -14,30 +14,36 @@
 // configuration again does nothing; changing the password or the encoding keeps the values in memory
 // and seals the file the new way on the next save.
 //
+// A record is stored by its registration: the registered name is written into the file (keep it
+// stable across releases) and its fields are the record's XML (RecordXml.h).
+//
+// Strings are kept as the bytes they are, UTF-8 or not; dump() shows bytes that are not UTF-8 as
+// they are too, so print it with a replacing error handler.
+//
 // A file that cannot be read (damaged, changed, another password) is moved aside with a timestamped
-// name and the store starts empty, with one log line saying where the file went.
+// name and the store starts empty, with one log line saying where the file went. A save that would
+// make the file larger than the store reads back is refused: the store and its file stay as they
+// were before it.
 //
 // Used from the main thread only.
 
-#include "platform/store/RecordRegistry.h"
-#include "platform/store/SaveDocument.h"
 #include "platform/store/SaveFileFormat.h"
 
 #include <nlohmann/json.hpp>
-#include <pugixml.hpp>
 
-#include <cassert>
 #include <cstdint>
 #include <filesystem>
 #include <functional>
+#include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
-#include <type_traits>
 #include <typeindex>
 #include <vector>
 
 namespace hunt {
+
+class SaveDocument;
 
 enum class StoreSerializer { Xml };
 enum class StoreEncoder { Password };
@@ -47,6 +53,8 @@ struct SaveStoreOptions {
     std::string fileName = "save.dat";
     /// Cost of deriving the key for a new file. Existing files are read with the limits in their header.
     KdfLimits kdfLimits = KdfLimits::interactive();
+    /// The largest file the store reads, and so the largest it writes.
+    std::size_t maxFileBytes = 16u << 20;
 };
 
 class SaveStore {
@@ -56,14 +64,6 @@ public:
     ~SaveStore();
     SaveStore(const SaveStore&) = delete;
     SaveStore& operator=(const SaveStore&) = delete;
-
-    /// Makes `R` storable under `typeName`, the name written into files: keep it stable across
-    /// releases. `write` fills the given `<value>` element; `read` builds a record from one. Process-wide;
-    /// registering the same type under the same name again is harmless.
-    template <typename R>
-    static void registerRecord(std::string typeName,
-                               std::type_identity_t<std::function<void(pugi::xml_node, const R&)>> write,
-                               std::type_identity_t<std::function<R(pugi::xml_node)>> read);
 
     // Configuration. The start-up order is serializer, encoder, password, encoding; only having
     // made all four calls matters.
@@ -88,7 +88,8 @@ public:
     template <typename R>
     bool saveArray(const std::string& key, const std::vector<R>& records);
 
-    // Loading: an absent key, or one holding another type, gives 0, false or an empty optional.
+    // Loading: an absent key, or one holding another type, gives 0, false or an empty optional; so
+    // does a record that does not fit its type's fields (logged).
     std::int32_t loadInt(const std::string& key);
     bool loadBool(const std::string& key);
     std::optional<std::string> loadString(const std::string& key);
@@ -122,17 +123,21 @@ private:
     void load();
     bool persist();
     void forgetKey();
-    const RecordCodec* codecFor(std::type_index type, std::string_view operation);
+    /// Puts back the values the file holds, after a save that could not be written was refused.
+    void restorePersisted();
 
     bool writeRecords(const std::string& key, std::type_index type, bool array, std::size_t count,
                       const std::function<const void*(std::size_t)>& recordAt);
-    /// The `<value>` elements of the key when it holds records of that type (one for a record).
-    std::optional<std::vector<pugi::xml_node>> readRecords(const std::string& key, std::type_index type,
-                                                           bool array, const RecordCodec** codec);
+    /// Reads the record under the key (or each record of the array) into a fresh one from `append`.
+    /// False when there is none of that type, or it does not fit (logged).
+    bool readRecords(const std::string& key, std::type_index type, bool array,
+                     const std::function<void*()>& append);
 
     std::filesystem::path m_path;
     SaveStoreOptions m_options;
-    SaveDocument m_doc;
+    std::unique_ptr<SaveDocument> m_doc;
+    /// The plain text the file holds now, to go back to when a save is refused.
+    std::string m_persisted;
 
     bool m_serializerSet = false;
     bool m_encoderSet = false;
@@ -152,21 +157,6 @@ private:
 };
 
 template <typename R>
-void SaveStore::registerRecord(std::string typeName,
-                               std::type_identity_t<std::function<void(pugi::xml_node, const R&)>> write,
-                               std::type_identity_t<std::function<R(pugi::xml_node)>> read) {
-    RecordCodec codec;
-    codec.typeName = std::move(typeName);
-    codec.write = [write = std::move(write)](pugi::xml_node node, const void* record) {
-        write(node, *static_cast<const R*>(record));
-    };
-    codec.read = [read = std::move(read)](pugi::xml_node node, void* out) {
-        static_cast<std::optional<R>*>(out)->emplace(read(node));
-    };
-    RecordRegistry::instance().add(typeid(R), std::move(codec));
-}
-
-template <typename R>
 bool SaveStore::saveRecord(const std::string& key, const R& record) {
     return writeRecords(key, typeid(R), false, 1, [&](std::size_t) -> const void* { return &record; });
 }
@@ -179,24 +169,17 @@ bool SaveStore::saveArray(const std::string& key, const std::vector<R>& records)
 
 template <typename R>
 std::optional<R> SaveStore::loadRecord(const std::string& key) {
-    const RecordCodec* codec = nullptr;
-    std::optional<std::vector<pugi::xml_node>> nodes = readRecords(key, typeid(R), false, &codec);
     std::optional<R> record;
-    if (nodes && !nodes->empty()) codec->read(nodes->front(), &record);
+    if (!readRecords(key, typeid(R), false, [&]() -> void* { return &record.emplace(); }))
+        return std::nullopt;
     return record;
 }
 
 template <typename R>
 std::optional<std::vector<R>> SaveStore::loadArray(const std::string& key) {
-    const RecordCodec* codec = nullptr;
-    std::optional<std::vector<pugi::xml_node>> nodes = readRecords(key, typeid(R), true, &codec);
-    if (!nodes) return std::nullopt;
     std::vector<R> records;
-    records.reserve(nodes->size());
-    for (pugi::xml_node node : *nodes) {
-        std::optional<R> record;
-        codec->read(node, &record);
-        records.push_back(std::move(*record));
+    if (!readRecords(key, typeid(R), true, [&]() -> void* { return &records.emplace_back(); })) {
+        return std::nullopt;
     }
     return records;
 }

@@ -202,4 +202,6 @@ const std::vector<GuiDrawItem>& Gui::drawList() {
     return Engine::current().service<GuiContext>().items;
 }
 
+void Gui::placeService(Engine& engine) { engine.emplaceService<GuiContext>(engine); }
+
 }  // namespace hunt

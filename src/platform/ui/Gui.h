@@ -29,6 +29,8 @@
 
 namespace hunt {
 
+class Engine;
+
 struct GuiDrawItem {
     enum class Kind { Box, Texture, Text };
     Kind kind = Kind::Box;
@@ -75,6 +77,9 @@ public:
 
     /// What this frame's GUI drew; valid from the end of onGUI until the next frame's GUI begins.
     static const std::vector<GuiDrawItem>& drawList();
+
+    /// Places the Gui's per-engine state; the program's start does it once.
+    static void placeService(Engine& engine);
 };
 
 }  // namespace hunt

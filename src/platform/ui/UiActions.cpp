@@ -91,4 +91,6 @@ bool drag(SceneObject& element, Vec2 screenDelta, int steps) {
     return true;
 }
 
+void placeService(Engine& engine) { engine.emplaceService<ScriptedTouches>(); }
+
 }  // namespace hunt::ui

@@ -17,8 +17,9 @@
 #include "platform/core/Math.h"
 
 namespace hunt {
+class Engine;
 class SceneObject;
-}
+}  // namespace hunt
 
 namespace hunt::ui {
 
@@ -29,5 +30,8 @@ bool release(SceneObject& element);
 bool drag(SceneObject& element, Vec2 screenDelta, int steps = 5);
 /// The element's centre on the screen (pixels, origin bottom-left), where the actions aim.
 bool centreOf(const SceneObject& element, Vec2& out);
+
+/// Places the record of the touches these actions hold; the program's start does it once.
+void placeService(Engine& engine);
 
 }  // namespace hunt::ui

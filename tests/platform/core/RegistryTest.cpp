@@ -130,6 +130,72 @@ TEST(Registry, WritesFieldsBackAsTheyWouldBeRead) {
     EXPECT_EQ(dump["onHit"][0]["arg"], 5);
 }
 
+struct Ranges {
+    std::int32_t i32 = 0;
+    std::uint32_t u32 = 0;
+    std::uint8_t u8 = 0;
+    std::int64_t i64 = 0;
+    float f = 0;
+    Vec2 v{0.0f};
+};
+
+HUNT_REGISTER_RECORD(Ranges) {
+    t.field("i32", &Ranges::i32);
+    t.field("u32", &Ranges::u32);
+    t.field("u8", &Ranges::u8);
+    t.field("i64", &Ranges::i64);
+    t.field("f", &Ranges::f);
+    t.field("v", &Ranges::v);
+}
+
+TEST(Registry, NumbersOutsideTheirFieldsRangeAreRefusedNotWrapped) {
+    struct NoRefs : LoadContext {
+        SceneObject* resolveObject(std::string_view) override { return nullptr; }
+        SceneObject* resolveTemplate(std::string_view) override { return nullptr; }
+    } none;
+    const TypeInfo& type = *TypeRegistry::instance().of<Ranges>();
+    struct Case {
+        const char* json;
+        bool accepted;
+    };
+    const Case cases[] = {
+        {R"({"i32": 2147483647})", true},
+        {R"({"i32": -2147483648})", true},
+        {R"({"i32": 2147483648})", false},
+        {R"({"i32": 99999999999})", false},
+        {R"({"i32": 4294967296})", false},
+        {R"({"i32": -2147483649})", false},
+        {R"({"i32": 1e10})", false},
+        {R"({"i32": 2.0})", true},
+        {R"({"i32": 2.5})", false},
+        {R"({"i32": 99999999999999999999})", false},
+        {R"({"u32": 4294967295})", true},
+        {R"({"u32": 4294967296})", false},
+        {R"({"u32": -1})", false},
+        {R"({"u8": 255})", true},
+        {R"({"u8": 256})", false},
+        {R"({"i64": 9223372036854775807})", true},
+        {R"({"i64": 9223372036854775808})", false},
+        {R"({"i64": 9.3e18})", false},
+        {R"({"f": 3.4e38})", true},
+        {R"({"f": 1e308})", false},
+        {R"({"f": -1e39})", false},
+        {R"({"v": [1, 1e300]})", false},
+    };
+    const Ranges fresh;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.json);
+        Ranges r;
+        if (c.accepted) {
+            EXPECT_NO_THROW(TypeRegistry::readFields(type, &r, Json::parse(c.json), none));
+        } else {
+            EXPECT_THROW(TypeRegistry::readFields(type, &r, Json::parse(c.json), none), FieldError);
+            EXPECT_EQ(TypeRegistry::writeFields(type, &r), TypeRegistry::writeFields(type, &fresh))
+                << "a refused value changes nothing";
+        }
+    }
+}
+
 }  // namespace
 }  // namespace testing
 }  // namespace hunt

@@ -1,14 +1,15 @@
 // A drawn frame of the hunting ground from its first view: sky above, trees on the horizon,
 // grass below. Set HUNT_SCREENSHOTS to a folder to keep the picture.
 
-#include "StoreServices.h"
-
+#include "platform/boot/EngineServices.h"
+#include "platform/content/ContentPaths.h"
 #include "platform/content/ContentScenes.h"
 #include "platform/core/Engine.h"
 #include "platform/core/SceneManager.h"
 #include "platform/core/TypeRegistry.h"
 #include "platform/render/gl/Renderer.h"
 #include "platform/render/gl/Window.h"
+#include "platform/store/Settings.h"
 
 #include <gtest/gtest.h>
 
@@ -54,10 +55,11 @@ TEST(HuntForestFrame, ShowsSkyTreesAndGrassFromTheFirstView) {
         {.title = "hunt_forest", .width = 640, .height = 360, .vsync = false, .visible = false});
     if (!window) GTEST_SKIP() << "no GL context here";
     Engine engine(EngineOptions{12345, false});
-    content::installContent(engine);
     const auto dataDir =
         std::filesystem::temp_directory_path() / ("hunt-forest-frame-" + std::to_string(::getpid()));
-    testing::installStores(engine, dataDir);
+    boot::ServiceOptions services{dataDir, {}};
+    services.save.kdfLimits = KdfLimits::minimum();
+    boot::placeServices(engine, Settings::load(content::contentPath("settings.json")), services);
     render::Renderer& renderer = render::installRenderer(engine, *window);
     ASSERT_TRUE(engine.scenes().loadScene("hunt_forest"));
     for (int i = 0; i < 3; ++i) engine.runFrame(1.0f / 60.0f);

@@ -64,7 +64,7 @@ TEST_F(DeviceTest, AMachineWithoutAFigureCountsAsTheSmallest) {
     EventLog::instance().setEcho(true);
 }
 
-TEST_F(DeviceTest, TheEngineMakesOneOnFirstUseThatReadsThisMachine) {
+TEST_F(DeviceTest, TheProgramsStartPlacesOneThatReadsThisMachine) {
     Device& device = t.engine().service<Device>();
     EXPECT_EQ(&device, &t.engine().service<Device>());
     EXPECT_GT(device.systemMemoryMB(), 0);

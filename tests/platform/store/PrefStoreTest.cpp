@@ -38,15 +38,6 @@ TEST_F(PrefStoreTest, ValuesRoundTripThroughANewStore) {
     EXPECT_EQ(prefs.dump()["max"], INT32_MAX);
 }
 
-TEST_F(PrefStoreTest, AnInMemoryStoreKeepsValuesButWritesNothing) {
-    PrefStore prefs{PrefStore::InMemory{}};
-    EXPECT_FALSE(prefs.setInt("musicVolume", 80));
-    EXPECT_EQ(prefs.getInt("musicVolume"), 80);
-    EXPECT_TRUE(prefs.hasKey("musicVolume"));
-    EXPECT_TRUE(folderListing(dir()).empty());
-    EXPECT_TRUE(prefs.filePath().empty());
-}
-
 TEST_F(PrefStoreTest, SurviveDeletingTheSave) {
     PrefStore prefs(dir());
     prefs.setInt("ratedGame", 1);

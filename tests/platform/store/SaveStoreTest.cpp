@@ -27,6 +27,12 @@ protected:
         return store;
     }
 
+    void startOver() {
+        fs::remove_all(dir());
+        fs::create_directories(dir());
+        EventLog::instance().clear();
+    }
+
     savefile::Salt fileSalt() const {
         const std::string bytes = readBytes(savePath());
         savefile::Salt salt{};
@@ -89,6 +95,13 @@ std::vector<RoundTripCase> roundTripCases() {
                      [](SaveStore& s, const std::string& k) {
                          EXPECT_EQ(s.loadRecord<Animal>(k), (Animal{" \t ", 0}));
                      }});
+    const Trophy trophy{{"red deer", 190}, {14, -2, INT32_MAX}, {makeRifle(1), makeRifle(2)}, {0.1f, -3e38f}};
+    cases.push_back(
+        {"record of records and lists", [=](SaveStore& s, const std::string& k) { s.saveRecord(k, trophy); },
+         [=](SaveStore& s, const std::string& k) { EXPECT_EQ(s.loadRecord<Trophy>(k), trophy); }});
+    cases.push_back(
+        {"record with empty lists", [](SaveStore& s, const std::string& k) { s.saveRecord(k, Trophy{}); },
+         [](SaveStore& s, const std::string& k) { EXPECT_EQ(s.loadRecord<Trophy>(k), Trophy{}); }});
     const std::vector<Rifle> catalogue = {makeRifle(1), makeRifle(2), makeRifle(3), makeRifle(4)};
     cases.push_back(
         {"array", [=](SaveStore& s, const std::string& k) { s.saveArray(k, catalogue); },
@@ -241,6 +254,106 @@ TEST_F(SaveStoreTest, DumpDescribesEveryKeyWithItsTypeAndFields) {
     };
     EXPECT_EQ(store->dump(), expected);
     EXPECT_EQ(openStore()->dump(), expected);
+}
+
+TEST_F(SaveStoreTest, RecordsAreWrittenFromTheirRegisteredFields) {
+    auto store = openStore(kPassword, false);
+    store->saveRecord("rifle", Rifle{"Ranger", 1200, 35.5f, 300, 4, 0.1f, true});
+    store->saveRecord("trophy", Trophy{{"boar", 80}, {3}, {}, {1.5f}});
+    const std::string text = readBytes(savePath());
+    // Scalars only: one element of attributes. Anything else: an element a field.
+    EXPECT_NE(text.find(R"(<value name="Ranger" price="1200" damage="35.5" range="300" zoom="4" )"
+                        R"(frate="0.100000001" unlocked="true" />)"),
+              std::string::npos)
+        << text;
+    EXPECT_NE(text.find(R"(<animal species="boar" weight="80" />)"), std::string::npos) << text;
+    EXPECT_NE(text.find("<points>\n                <value value=\"3\" />"), std::string::npos) << text;
+    EXPECT_NE(text.find("<takenWith />"), std::string::npos) << text;
+}
+
+TEST_F(SaveStoreTest, ARecordThatDoesNotFitItsFieldsReadsAsNoneAndTheRestStays) {
+    struct Case {
+        const char* name;
+        const char* value;
+        /// Words the log line must hold.
+        const char* names;
+    };
+    const Case cases[] = {
+        {"a number that is not one", R"(<value name="x" price="12abc" />)", "price"},
+        {"a number out of range", R"(<value name="x" price="99999999999" />)", "price"},
+        {"a float that is not finite", R"(<value name="x" damage="inf" />)", "damage"},
+        {"a bool that is neither", R"(<value unlocked="yes" />)", "unlocked"},
+        {"an unknown field", R"(<value name="x" helth="3" />)", "helth"},
+        {"an element where attributes belong", R"(<value><name value="x" /></value>)", "name"},
+        {"stray text", R"(<value name="x">oops</value>)", "text"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        startOver();
+        writeBytes(savePath(), std::string(R"(<save version="1"><int key="coins" value="7" />)") +
+                                   R"(<record key="rifle" type="Rifle">)" + c.value + "</record></save>");
+        auto store = openStore(kPassword, false);
+        EXPECT_FALSE(store->loadRecord<Rifle>("rifle"));
+        EXPECT_EQ(store->loadInt("coins"), 7);
+        EXPECT_TRUE(store->exists("rifle"));
+        const std::vector<nlohmann::ordered_json> lines = logLines("STORE");
+        ASSERT_EQ(lines.size(), 1u);
+        EXPECT_NE(lines[0]["text"].get<std::string>().find(c.names), std::string::npos) << lines[0];
+        EXPECT_TRUE(keptAside(savePath()).empty());
+    }
+}
+
+TEST_F(SaveStoreTest, AFieldMissingFromASavedRecordKeepsItsDefault) {
+    writeBytes(savePath(),
+               R"(<save version="1"><record key="rifle" type="Rifle"><value name="Old" /></record></save>)");
+    Rifle expected;
+    expected.name = "Old";
+    EXPECT_EQ(openStore(kPassword, false)->loadRecord<Rifle>("rifle"), expected);
+}
+
+TEST_F(SaveStoreTest, ARecordThatCannotBeWrittenIsRefusedAndTheKeyKeepsItsValue) {
+    auto store = openStore();
+    ASSERT_TRUE(store->saveRecord("rifle", makeRifle(1)));
+    Rifle broken = makeRifle(2);
+    broken.name = std::string("nul\0inside", 10);
+    EXPECT_FALSE(store->saveRecord("rifle", broken));
+    EXPECT_FALSE(store->saveArray("catalogue", std::vector<Rifle>{makeRifle(1), broken}));
+    EXPECT_EQ(store->loadRecord<Rifle>("rifle"), makeRifle(1));
+    EXPECT_FALSE(store->exists("catalogue"));
+    EXPECT_EQ(openStore()->loadRecord<Rifle>("rifle"), makeRifle(1));
+    ASSERT_EQ(logLines("STORE").size(), 2u);
+    EXPECT_NE(logLines("STORE")[1]["text"].get<std::string>().find("[1]: field 'name'"), std::string::npos);
+}
+
+TEST_F(SaveStoreTest, ASaveThatWouldPassTheReadLimitIsRefusedAndTheOldFileStays) {
+    for (bool encoding : {true, false}) {
+        SCOPED_TRACE(encoding ? "sealed" : "plain");
+        startOver();
+        SaveStoreOptions options = fastOptions();
+        options.maxFileBytes = 4096;
+        auto store = std::make_unique<SaveStore>(dir(), options);
+        configure(*store, kPassword, encoding);
+        ASSERT_TRUE(store->saveInt("coins", 5));
+        const std::string before = readBytes(savePath());
+        EXPECT_FALSE(store->saveString("letter", std::string(5000, 'x')));
+        EXPECT_FALSE(store->batch([&] {
+            store->saveInt("coins", 6);
+            store->saveString("letter", std::string(3000, 'x'));
+            store->saveString("note", std::string(3000, 'y'));
+        }));
+        // Memory goes back to what the file holds, so what the game reads is what a restart reads.
+        EXPECT_EQ(store->loadInt("coins"), 5);
+        EXPECT_FALSE(store->exists("letter"));
+        EXPECT_FALSE(store->exists("note"));
+        EXPECT_EQ(readBytes(savePath()), before);
+        EXPECT_EQ(logLines("STORE").size(), 2u);
+        // What fits is still saved.
+        EXPECT_TRUE(store->saveString("letter", std::string(1000, 'x')));
+        auto reopened = std::make_unique<SaveStore>(dir(), options);
+        configure(*reopened, kPassword, encoding);
+        EXPECT_EQ(reopened->loadString("letter"), std::string(1000, 'x'));
+        EXPECT_EQ(reopened->loadInt("coins"), 5);
+    }
 }
 
 TEST_F(SaveStoreTest, ConfiguringAgainWithTheSameValuesChangesNothing) {
@@ -455,8 +568,8 @@ TEST(SaveStoreMisuseTest, UsingAnUnregisteredRecordTypeIsCaught) {
     EventLog::instance().setEcho(false);
     SaveStore store(fs::temp_directory_path() / "hunt-store-never-created", fastOptions());
     configure(store);
-    EXPECT_DEBUG_DEATH(store.saveRecord("thing", Unregistered{}), "registerRecord");
-    EXPECT_DEBUG_DEATH(store.loadArray<Unregistered>("thing"), "registerRecord");
+    EXPECT_DEBUG_DEATH(store.saveRecord("thing", Unregistered{}), "HUNT_REGISTER_RECORD");
+    EXPECT_DEBUG_DEATH(store.loadArray<Unregistered>("thing"), "HUNT_REGISTER_RECORD");
     EXPECT_FALSE(fs::exists(store.filePath().parent_path()));
 }
 

@@ -1,5 +1,7 @@
 #include "StoreTestSupport.h"
 
+#include "platform/core/TypeRegistry.h"
+
 #include <algorithm>
 #include <atomic>
 #include <fstream>
@@ -10,38 +12,26 @@ namespace hunt::test {
 
 namespace fs = std::filesystem;
 
-void registerTestRecords() {
-    SaveStore::registerRecord<Rifle>(
-        "Rifle",
-        [](pugi::xml_node node, const Rifle& r) {
-            node.append_attribute("name").set_value(r.name.c_str());
-            node.append_attribute("price").set_value(r.price);
-            node.append_attribute("damage").set_value(r.damage);
-            node.append_attribute("range").set_value(r.range);
-            node.append_attribute("zoom").set_value(r.zoom);
-            node.append_attribute("frate").set_value(r.frate);
-            node.append_attribute("unlocked").set_value(r.unlocked);
-        },
-        [](pugi::xml_node node) {
-            Rifle r;
-            r.name = node.attribute("name").as_string();
-            r.price = node.attribute("price").as_int();
-            r.damage = node.attribute("damage").as_float();
-            r.range = node.attribute("range").as_float();
-            r.zoom = node.attribute("zoom").as_float();
-            r.frate = node.attribute("frate").as_float();
-            r.unlocked = node.attribute("unlocked").as_bool();
-            return r;
-        });
-    SaveStore::registerRecord<Animal>(
-        "Animal",
-        [](pugi::xml_node node, const Animal& a) {
-            node.append_child("species").text().set(a.species.c_str());
-            node.append_child("weight").text().set(a.weightKg);
-        },
-        [](pugi::xml_node node) {
-            return Animal{node.child("species").text().as_string(), node.child("weight").text().as_int()};
-        });
+HUNT_REGISTER_RECORD(Rifle) {
+    t.field("name", &Rifle::name);
+    t.field("price", &Rifle::price);
+    t.field("damage", &Rifle::damage);
+    t.field("range", &Rifle::range);
+    t.field("zoom", &Rifle::zoom);
+    t.field("frate", &Rifle::frate);
+    t.field("unlocked", &Rifle::unlocked);
+}
+
+HUNT_REGISTER_RECORD(Animal) {
+    t.field("species", &Animal::species);
+    t.field("weight", &Animal::weightKg);
+}
+
+HUNT_REGISTER_RECORD(Trophy) {
+    t.field("animal", &Trophy::animal);
+    t.field("points", &Trophy::points);
+    t.field("takenWith", &Trophy::takenWith);
+    t.field("spot", &Trophy::spot);
 }
 
 Rifle makeRifle(int i) {
@@ -119,7 +109,6 @@ void StoreTest::SetUp() {
     fs::create_directories(m_dir);
     EventLog::instance().clear();
     EventLog::instance().setEcho(false);
-    registerTestRecords();
 }
 
 void StoreTest::TearDown() {

@@ -1,6 +1,6 @@
 #pragma once
 // What the store tests share: a fresh folder per test, the log lines a test caused, raw file access,
-// and two record types with their codecs.
+// and two registered record types.
 
 #include "platform/core/Log.h"
 #include "platform/store/SaveStore.h"
@@ -34,8 +34,14 @@ struct Animal {
     bool operator==(const Animal&) const = default;
 };
 
-/// Idempotent, like the game's own registrations.
-void registerTestRecords();
+/// A record of records and lists, so the store's other form is covered too.
+struct Trophy {
+    Animal animal;
+    std::vector<std::int32_t> points;
+    std::vector<Rifle> takenWith;
+    std::vector<float> spot;
+    bool operator==(const Trophy&) const = default;
+};
 
 Rifle makeRifle(int i);
 
@@ -54,7 +60,7 @@ std::vector<std::string> folderListing(const std::filesystem::path& folder);
 /// The `data` of each log line with this tag: {"level", "tag", "text"}.
 std::vector<nlohmann::ordered_json> logLines(std::string_view tag);
 
-/// Fresh folder per test, a quiet and empty event log, and the test records registered.
+/// Fresh folder per test and a quiet and empty event log.
 class StoreTest : public ::testing::Test {
 protected:
     void SetUp() override;
