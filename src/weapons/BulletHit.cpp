@@ -29,6 +29,8 @@ void show(const Ref<SceneObject>& object, bool shown) {
 }  // namespace
 
 void BulletHit::awake() {
+    // The bullet flies through the world: carried by the player it would swing with the look.
+    if (object().parent()) object().setParent(nullptr, true);
     audios = getComponent<AudioSource>();
     maincam = Camera::main(scene());
     // The rifle hides the gun camera only after showing this object, so it is still found here.

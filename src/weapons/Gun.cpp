@@ -95,21 +95,21 @@ void Gun::checkParts() const {
     need(bool(muzzlepointaim), "muzzlepointaim");
     need(bool(muzzleflash), "muzzleflash");
     need(bool(zoomsliderr), "zoomslider (with a Slider)");
-    need(aim1 && aim2, "aim1/aim2");
+    need(aim1 && aim2, "aim1, aim2");
     need(bool(bullet), "bullet");
     need(bool(slomocam), "slomocam");
     need(rock && wood && leaves && metal && blood && dirt && water, "an impact effect");
     need(!night || nightbtn, "nightbtn");
     need(bool(aimmask), "aimmask");
     need(bool(crossairanm), "crossairanm");
-    need(Shell && ShellSpawn, "Shell/ShellSpawn");
-    need(bool(anm), "an Animator");
-    need(bool(maincam), "a main camera");
-    need(bool(fpscam), "a gun camera above it");
-    need(bool(fps), "a player carrying it");
+    need(Shell && ShellSpawn, "Shell, ShellSpawn");
+    need(bool(anm), "anm (an Animator)");
+    need(bool(maincam), "maincam (a main camera)");
+    need(bool(fpscam), "fpscam (a LensFlareLayer camera above it)");
+    need(bool(fps), "fps (the Player's FirstPersonController)");
     if (!missing.empty())
-        log::warn("WEAPONS", object().path() + "/Gun: the rifle has no " + missing +
-                                 "; it works on without what is missing");
+        log::warn("WEAPONS",
+                  object().path() + "/Gun: missing " + missing + "; the rifle works on without them");
 }
 
 // [SECTION] Selection and zoom

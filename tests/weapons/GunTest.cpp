@@ -364,7 +364,7 @@ TEST(Gun, ARifleMissingItsPartsIsNamedInOneLineAndStillFires) {
     EventLog::instance().setEcho(true);
     int lines = 0;
     for (const LogEvent& e : EventLog::instance().entries())
-        if (e.kind == "log" && e.data.dump().find("/Gun: the rifle has no") != std::string::npos) ++lines;
+        if (e.kind == "log" && e.data.dump().find("/Gun: missing ") != std::string::npos) ++lines;
     EXPECT_EQ(lines, 1);
     Gun& gun = t.gun();
     t.lookAt(Vec3(0, 0, 5));

@@ -10,8 +10,8 @@
 //               "pine" / "broadleaf" {height, seed, variation, color; a pine's snow}, "bush" {size},
 //               "grass" / "reeds" {height, blades, color}
 //               "rock" {size, seed, top}, "log" {length, radius}, "stump" {height, radius}
-//               "cartridge", "impact_mark" {size, color}, "blob_shadow" {size, length, darkness}
-//               "wolf", "boar", "fox", "stag", "rabbit", "eagle" {seed, variation} (AnimalMeshes.h)
+//               "cartridge", "bullet" {size}, "impact_mark" {size, color}, "blob_shadow" {size, length,
+//               darkness} "wolf", "boar", "fox", "stag", "rabbit", "eagle" {seed, variation} (AnimalMeshes.h)
 //               "rifle" {model: 0-7} (RifleModel.h)
 // Every mesh also serves its parts alone: {"mesh": "wolf", "part": "head"}. Everything is low-poly
 // with a flat colour per face from one palette (Palette.h), and the same spec always makes the

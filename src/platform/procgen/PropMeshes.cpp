@@ -1,5 +1,5 @@
-// Props: "rock", the rifle's "cartridge" case, the "impact_mark" decal and the "blob_shadow"
-// under an animal.
+// Props: "rock", the rifle's "cartridge" case and its flying "bullet", the "impact_mark" decal and
+// the "blob_shadow" under an animal.
 
 #include "platform/procgen/GeneratorParams.h"
 #include "platform/procgen/MeshGenerators.h"
@@ -45,6 +45,22 @@ void makeCartridge(Mesh& mesh, const Json& spec) {
     b.endPart();
 }
 
+/// {"mesh": "bullet", "size": 1}: a copper-jacketed bullet in flight, about 3 cm long, along +Z
+/// (tip forward); "size" scales it (the bullet camera shows it larger than life).
+void makeBullet(Mesh& mesh, const Json& spec) {
+    float scale = std::clamp(number(spec, "size", 1.0f), 0.1f, 20.0f);
+    ShapeBuilder b(mesh, seedOf(spec));
+    auto at = [&](float z) { return Vec3(0, 0, z * scale); };
+    const Color copper{0.72f, 0.42f, 0.24f, 1.0f}, lead{0.42f, 0.42f, 0.45f, 1.0f};
+    float r = 0.0039f * scale;
+    b.beginPart("bullet", Vec3(0.0f));
+    b.frustum(at(-0.015f), at(-0.012f), r * 0.85f, r, 10, copper, true);
+    b.frustum(at(-0.012f), at(0.002f), r, r, 10, copper, false);
+    b.frustum(at(0.002f), at(0.011f), r, r * 0.55f, 10, copper, false);
+    b.frustum(at(0.011f), at(0.015f), r * 0.55f, r * 0.15f, 10, lead, true, &lead);
+    b.endPart();
+}
+
 /// {"mesh": "impact_mark", "size": 0.12, "color": [r, g, b, a], "seed": 1}: a ragged dark spot in
 /// the XY plane facing +Z, a hair in front of it, for an effect turned to look along a hit normal.
 void makeImpactMark(Mesh& mesh, const Json& spec) {
@@ -72,7 +88,7 @@ void makeBlobShadow(Mesh& mesh, const Json& spec) {
 
 [[maybe_unused]] const bool kRegistered =
     (registerMeshGenerator("rock", makeRock), registerMeshGenerator("cartridge", makeCartridge),
-     registerMeshGenerator("impact_mark", makeImpactMark),
+     registerMeshGenerator("bullet", makeBullet), registerMeshGenerator("impact_mark", makeImpactMark),
      registerMeshGenerator("blob_shadow", makeBlobShadow), true);
 
 }  // namespace

@@ -42,14 +42,15 @@ public:
     Vec3 gain{1.0f};
     float saturation = 1.0f;
     float contrast = 1.0f;
-    /// A filmic curve that rolls off highlights; false: exposure only, clamped.
+    /// A gentle S-curve after the exposure (deeper shadows, the same mid-grey, highlights eased
+    /// into white); false: exposure only, clamped.
     bool filmic = true;
 };
 
 /// Bright parts bleed light around them.
 class Bloom : public ImageEffect {
 public:
-    /// Brightness (0 to 1) above which pixels glow.
+    /// Luminance (0 to 1) above which pixels glow, eased in over a soft knee.
     float threshold = 0.8f;
     float intensity = 0.6f;
     /// Blur width: 1 is a quarter of the screen's height at most.

@@ -12,6 +12,7 @@ HUNT_REGISTER_COMPONENT(Image) {
     t.field("fillOrigin", &Image::fillOrigin);
     t.field("fillClockwise", &Image::fillClockwise);
     t.field("preserveAspect", &Image::preserveAspect);
+    t.field("edgeFill", &Image::edgeFill);
 }
 
 }  // namespace hunt

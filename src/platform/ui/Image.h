@@ -23,6 +23,9 @@ public:
     bool fillClockwise = true;
     /// Keeps the sprite's width to height ratio inside the rectangle.
     bool preserveAspect = false;
+    /// With preserveAspect: the rest of the rectangle takes the colour of the sprite's edges, so a
+    /// round scope mask covers a screen of any shape.
+    bool edgeFill = false;
 };
 
 }  // namespace hunt

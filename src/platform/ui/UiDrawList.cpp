@@ -29,6 +29,7 @@ UiDrawItem itemFor(const Graphic& g, const Canvas& canvas, const UiFrame& frame)
         item.fillOrigin = image->fillOrigin;
         item.fillClockwise = image->fillClockwise;
         item.preserveAspect = image->preserveAspect;
+        item.edgeFill = image->edgeFill;
     } else if (auto* raw = dynamic_cast<const RawImage*>(&g)) {
         item.kind = UiDrawItem::Kind::RawImage;
         item.sprite = raw->texture;

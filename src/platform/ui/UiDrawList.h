@@ -39,6 +39,7 @@ struct UiDrawItem {
     int fillOrigin = 0;
     bool fillClockwise = true;
     bool preserveAspect = false;
+    bool edgeFill = false;
     // RawImage
     Vec4 uvRect{0.0f, 0.0f, 1.0f, 1.0f};
     // Text

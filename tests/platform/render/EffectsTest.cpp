@@ -14,6 +14,7 @@
 
 #include <glm/gtc/matrix_transform.hpp>
 
+#include <algorithm>
 #include <cmath>
 
 namespace hunt::testing {
@@ -110,6 +111,44 @@ TEST_F(EffectsTest, EachEffectAloneChangesThePicture) {
             << c.name << " switched off leaves the picture as it was";
     }
     EXPECT_EQ(renderErrors(), 0u);
+}
+
+/// Mean luminance, its spread, and the mean distance of the colours from grey.
+struct Look {
+    float mean = 0, contrast = 0, colourfulness = 0;
+};
+Look look(const Frame& f) {
+    double sum = 0, sq = 0, chroma = 0;
+    const size_t n = f.pixels.size() / 4;
+    for (size_t i = 0; i < f.pixels.size(); i += 4) {
+        const float r = f.pixels[i] / 255.0f, g = f.pixels[i + 1] / 255.0f, b = f.pixels[i + 2] / 255.0f;
+        const float l = 0.2126f * r + 0.7152f * g + 0.0722f * b;
+        sum += l;
+        sq += double(l) * l;
+        chroma += std::max({r, g, b}) - std::min({r, g, b});
+    }
+    Look out;
+    out.mean = float(sum / double(n));
+    out.contrast = float(std::sqrt(std::max(0.0, sq / double(n) - double(out.mean) * out.mean)));
+    out.colourfulness = float(chroma / double(n));
+    return out;
+}
+
+TEST_F(EffectsTest, ToneMappingAndBloomAsShippedNeverMakeThePicturePaler) {
+    const Look plain = look(render());
+    auto& tone = camera->addComponent<ToneMapping>();
+    const Look toned = look(render());
+    EXPECT_GE(toned.contrast, plain.contrast) << "the curve deepens, it does not flatten";
+    EXPECT_GE(toned.colourfulness, plain.colourfulness * 0.98f);
+    EXPECT_NEAR(toned.mean, plain.mean, 0.04f) << "mid-grey stays where it was";
+
+    // A bloom over a picture with one light: the light glows, the rest keeps its contrast.
+    tone.setEnabled(false);
+    camera->addComponent<Bloom>();
+    const Look bloomed = look(render());
+    EXPECT_GT(bloomed.mean, plain.mean) << "the lamp bleeds light";
+    EXPECT_GE(bloomed.contrast, plain.contrast * 0.95f);
+    EXPECT_GE(bloomed.colourfulness, plain.colourfulness * 0.95f);
 }
 
 TEST_F(EffectsTest, ParticlesReachTheScreen) {

@@ -63,5 +63,25 @@ TEST_F(RenderTest, CanvasImagesAndTextDrawWithTheirSprites) {
     EXPECT_LT(px(150, 20).g, 0.2f);
 }
 
+TEST_F(RenderTest, AnEdgeFilledImageCoversAScreenOfAnyShapeAroundItsRoundSprite) {
+    test().loadSceneJson(R"({"objects": [
+      {"name": "Camera", "tag": "MainCamera", "components": [{"type": "Camera", "clearFlags": 1,
+                                                              "backgroundColor": [1, 1, 1, 1]}]},
+      {"name": "Canvas", "components": [{"type": "Canvas", "referenceResolution": [320, 180]}], "children": [
+        {"name": "Mask", "components": [
+          {"type": "RectTransform", "anchorMin": [0, 0], "anchorMax": [1, 1], "sizeDelta": [0, 0]},
+          {"type": "Image", "sprite": {"sprite": "scope_mask", "width": 256, "height": 256},
+           "preserveAspect": true, "edgeFill": true}]}]}]})");
+    Frame f = render();
+    EXPECT_GT(f.at(0.46f, 0.42f).r, 0.8f) << "the scope's clear circle in the middle";
+    for (float x : {0.02f, 0.98f})
+        for (float y : {0.05f, 0.5f, 0.95f})
+            EXPECT_LT(f.at(x, y).r, 0.1f) << "black out to the edge " << x << "," << y;
+    // Still round: as far across as it is high, in pixels.
+    const float aspect = 16.0f / 9.0f;
+    EXPECT_LT(f.at(0.5f + 0.5f / aspect, 0.4f).r, 0.3f) << "the circle ends where the mask's height does";
+    EXPECT_GT(f.at(0.5f + 0.36f / aspect, 0.4f).r, 0.6f);
+}
+
 }  // namespace
 }  // namespace hunt::testing

@@ -394,8 +394,14 @@ void main() {
     c += texture(u_source, v_src + vec2(-1.0, 1.0) * u_texel).rgb;
     c += texture(u_source, v_src + vec2(1.0, 1.0) * u_texel).rgb;
     c *= 0.25;
-    float b = max(c.r, max(c.g, c.b));
-    fragColor = vec4(c * max(b - u_threshold, 0.0) / max(b, 0.0001), 1.0);
+    // Brightness by luminance with a soft knee: a bright blue sky is not a light source, the sun's
+    // glint on water and white clouds are.
+    float b = dot(c, vec3(0.2126, 0.7152, 0.0722));
+    float knee = 0.1;
+    float soft = clamp(b - u_threshold + knee, 0.0, 2.0 * knee);
+    soft = soft * soft / (4.0 * knee);
+    float glow = max(soft, b - u_threshold);
+    fragColor = vec4(c * glow / max(b, 0.0001), 1.0);
 }
 )";
 
@@ -448,8 +454,12 @@ float hash(vec2 p) {
     p3 += dot(p3, p3.yzx + 33.33);
     return fract((p3.x + p3.y) * p3.z);
 }
+// The picture is already in display values (0 to 1), so the curve must not squeeze it the way a
+// curve for unbounded light would (that greys the whites and lifts the blacks: a washed-out look).
+// A gentle S: the shadows deepen, mid-grey stays where it is, the highlights ease into white.
 vec3 filmicCurve(vec3 x) {
-    return clamp((x * (2.51 * x + 0.03)) / (x * (2.43 * x + 0.59) + 0.14), 0.0, 1.0);
+    x = clamp(x, 0.0, 1.0);
+    return mix(x, x * x * (3.0 - 2.0 * x), 0.35);
 }
 vec2 dropsOffset(vec2 uv) {
     vec2 offset = vec2(0.0);

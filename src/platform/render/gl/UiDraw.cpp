@@ -143,14 +143,22 @@ void Renderer::Impl::drawUi() {
             switch (item.kind) {
                 case UiDrawItem::Kind::Image: {
                     Rect r = item.rect;
+                    Vec4 uv(0, 0, 1, 1);
                     if (item.preserveAspect && item.sprite && item.sprite->pixelSize().x > 0 &&
                         item.sprite->pixelSize().y > 0) {
                         float aspect = item.sprite->pixelSize().x / item.sprite->pixelSize().y;
                         float w = std::min(r.width, r.height * aspect), h = w / aspect;
-                        r = Rect(r.x + (r.width - w) * 0.5f, r.y + (r.height - h) * 0.5f, w, h);
+                        const Rect fitted(r.x + (r.width - w) * 0.5f, r.y + (r.height - h) * 0.5f, w, h);
+                        if (item.edgeFill) {
+                            // The whole rectangle, its texture coordinates running past the fitted
+                            // sprite: the clamped edge texels fill the rest.
+                            uv = Vec4((r.x - fitted.x) / w, (r.y - fitted.y) / h, r.width / w, r.height / h);
+                        } else {
+                            r = fitted;
+                        }
                     }
                     addSprite(r, item.color, item.sprite, int(item.fillMethod), item.fillAmount,
-                              item.fillOrigin, item.fillClockwise, Vec4(0, 0, 1, 1), bound);
+                              item.fillOrigin, item.fillClockwise, uv, bound);
                     break;
                 }
                 case UiDrawItem::Kind::RawImage:
