@@ -2,11 +2,8 @@
 
 #include "state/Coins.h"
 #include "state/StoreKeys.h"
-#include "state/Stores.h"
 
-#include "platform/core/Engine.h"
 #include "platform/core/Log.h"
-#include "platform/services/Device.h"
 #include "platform/store/SaveStore.h"
 
 namespace hunt {
@@ -25,7 +22,7 @@ void checkCatalogue(const std::vector<guns>& catalogue) {
     }
 }
 
-void writeFirstRunValues(SaveStore& store, const FirstRunContent& content) {
+void writeFirstRunValues(SaveStore& store, int deviceMemoryMB, const FirstRunContent& content) {
     checkCatalogue(content.catalogue);
     store.saveRecord(keys::controls, content.controls);
     store.saveArray(keys::guns, content.catalogue);
@@ -34,12 +31,22 @@ void writeFirstRunValues(SaveStore& store, const FirstRunContent& content) {
     store.saveBool(keys::firsttime, true);
     store.saveInt(keys::levelunlocked, 1);
     store.saveInt(keys::currentlevel, 1);
-    store.saveInt(keys::graphics,
-                  graphicsLevelForMemory(Engine::current().service<Device>().systemMemoryMB()));
+    store.saveInt(keys::graphics, graphicsLevelForMemory(deviceMemoryMB));
     store.saveBool(keys::sound, true);
     store.saveBool(keys::rated, false);
     store.saveBool(keys::showad, true);
     store.saveBool(keys::google, true);
+}
+
+/// For saves made before the second season existed.
+void addSecondSeason(SaveStore& store) {
+    store.saveInt(keys::lunlocked, 1);
+    store.saveBool(keys::showbuyweapons, true);
+}
+
+void grantCoinBonus(SaveStore& store) {
+    store.saveBool(keys::shoRec, true);
+    store.saveInt(keys::gold, addCoins(store.loadInt(keys::gold), kCoinBonus));
 }
 
 }  // namespace
@@ -51,27 +58,23 @@ int graphicsLevelForMemory(int megabytes) {
     return 3;
 }
 
-MaintenanceReport runStartupMaintenance(const FirstRunContent& content) {
-    SaveStore& store = saveStore();
+MaintenanceReport runStartupMaintenance(SaveStore& store, int deviceMemoryMB,
+                                        const FirstRunContent& content) {
     MaintenanceReport report;
     store.batch([&] {
-        // 1. Second-season progress, for saves made before the second season existed.
         if (!store.exists(keys::lunlocked)) {
-            store.saveInt(keys::lunlocked, 1);
-            store.saveBool(keys::showbuyweapons, true);
+            addSecondSeason(store);
             report.secondSeasonAdded = true;
         }
-        // 2. The rating prompt is the caller's; only its condition is taken here, before step 3.
+        // The rating prompt is the caller's; only its condition is taken here, before the first
+        // run's values create "firsttime".
         report.ratingPromptDue = store.exists(keys::firsttime) && !store.loadBool(keys::rated);
-        // 3. First-run values.
         if (!store.exists(keys::firsttime)) {
-            writeFirstRunValues(store, content);
+            writeFirstRunValues(store, deviceMemoryMB, content);
             report.firstRun = true;
         }
-        // 4. One-time coin bonus.
         if (!store.exists(keys::shoRec)) {
-            store.saveBool(keys::shoRec, true);
-            store.saveInt(keys::gold, addCoins(store.loadInt(keys::gold), kCoinBonus));
+            grantCoinBonus(store);
             report.coinBonusGranted = true;
         }
     });

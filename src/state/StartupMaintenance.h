@@ -30,6 +30,8 @@
 
 namespace hunt {
 
+class SaveStore;
+
 /// What the main menu authors for a first run.
 struct FirstRunContent {
     control controls;
@@ -51,9 +53,9 @@ struct MaintenanceReport {
 inline constexpr std::int32_t kFirstRunGold = 500;
 inline constexpr std::int32_t kCoinBonus = 5000;
 
-/// Runs steps 1, 3 and 4 on the running engine's SaveStore; the device memory comes from the
-/// engine's Device service.
-MaintenanceReport runStartupMaintenance(const FirstRunContent& content);
+/// Runs steps 1, 3 and 4 on `store`, for a device with `deviceMemoryMB` of memory (the main menu
+/// passes the Device service's figure).
+MaintenanceReport runStartupMaintenance(SaveStore& store, int deviceMemoryMB, const FirstRunContent& content);
 
 /// Graphics level for a device with `megabytes` of memory: below 800 gives 0, 800 to 1599 gives 1,
 /// 1600 to 3499 gives 2, 3500 and above gives 3.

@@ -1,5 +1,6 @@
 #include "wildlife/groundAnimal.h"
 
+#include "wildlife/Flight.h"
 #include "wildlife/animalHealth.h"
 #include "wildlife/boar.h"
 #include "wildlife/foxController.h"
@@ -7,7 +8,6 @@
 #include "wildlife/wolfController.h"
 
 #include "platform/anim/Animator.h"
-#include "platform/core/Log.h"
 #include "platform/core/Scene.h"
 #include "platform/core/Time.h"
 #include "platform/nav/NavMeshAgent.h"
@@ -22,25 +22,18 @@ void groundAnimal::start() {
     navmeshAgent = getComponent<NavMeshAgent>();
     anm = getComponent<Animator>();
     defspeed = navmeshAgent ? navmeshAgent->speed : 0.0f;
-    rnum = runawaypos.empty() ? 0 : random().range(0, int(runawaypos.size()) - 1);
+    rnum = Flight::drawEscapePoint(random(), runawaypos);
 }
 
 void groundAnimal::update() {
     const GroundFamily& f = family();
     const float dt = time().deltaTime();
-    // 1. Escape timer.
-    if (f.escapeTimer) {
-        if (autorunawaytime > 0.0f)
-            autorunawaytime -= dt;
-        else if (!runningaway)
-            runaway();
-    }
-    // 2. A chase goes on whether or not the animal flees.
+    if (f.escapeTimer && Flight::timerRunOut(autorunawaytime, dt) && !runningaway) runaway();
+    // A chase goes on whether or not the animal flees.
     if (chasing) {
         chase(dt);
         return;
     }
-    // 3. Wandering.
     if (runningaway) return;
     if (f.searchRadius > 0.0f) checkforotheranimals();
     wander(dt);
@@ -145,43 +138,20 @@ void groundAnimal::fightanimal(SceneObject* target) {
 
 void groundAnimal::runaway() {
     if (runningaway) return;
-    // The list may have been shortened since the draw (a script's `set`): the index is checked here.
-    SceneObject* point =
-        rnum >= 0 && size_t(rnum) < runawaypos.size() ? runawaypos[size_t(rnum)].get() : nullptr;
-    if (!point) {
-        // Nowhere to flee to: the animal stays in the hunt rather than escape on the spot.
-        if (!m_reportedNoEscape) {
-            m_reportedNoEscape = true;
-            log::warn("WILDLIFE", object().path() + ": no escape point " + std::to_string(rnum) +
-                                      " to flee to (runawaypos holds " + std::to_string(runawaypos.size()) +
-                                      "); it keeps wandering");
-        }
-        return;
-    }
+    if (!m_flight.run(*this, navmeshAgent.get(), runawaypos, rnum, defspeed, 2.0f)) return;
     setBool("running", true);
     setBool("attack", false);
     setBool("walk", false);
-    if (navmeshAgent) {
-        navmeshAgent->setDestination(point->transform().position());
-        navmeshAgent->speed = 2.0f * defspeed;
-    }
     runningaway = true;
     checkreach();
 }
 
-void groundAnimal::checkreach() { startRoutine(arrivalCheck()); }
-
-Routine groundAnimal::arrivalCheck() {
-    co_await waitSeconds(2);
-    for (;;) {
-        if (!enabled()) co_return;
-        NavMeshAgent* agent = navmeshAgent.get();
-        if (agent && agent->remainingDistance() < agent->stoppingDistance + 2.0f) {
-            if (auto* health = getComponent<animalHealth>()) health->runaway(runawaySentence.curSentence());
-            setEnabled(false);
-        }
-        co_await waitSeconds(0.5);
-    }
+void groundAnimal::checkreach() {
+    // Outside the bonus mode the escape fails the hunt; in it the animal stays at its escape point.
+    startRoutine(Flight::arrivalCheck(*this, navmeshAgent, [this] {
+        if (auto* health = getComponent<animalHealth>()) health->runaway(runawaySentence.curSentence());
+        setEnabled(false);
+    }));
 }
 
 void groundAnimal::bite() {

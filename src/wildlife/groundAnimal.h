@@ -13,6 +13,7 @@
 // "walk", "running", "attack", the integer "idle" (0 or 1).
 
 #include "state/languages.h"
+#include "wildlife/Flight.h"
 #include "wildlife/Species.h"
 
 #include "platform/core/Component.h"
@@ -101,14 +102,13 @@ private:
     Vec3 drawWanderPoint();
     /// Computes a path to `destination` into the scratch path; true when there is one.
     bool pathExists(NavMeshAgent& agent, const Vec3& destination);
-    Routine arrivalCheck();
     /// The victim's name for the kill cause; none for a species this one has no name for.
     std::optional<std::string> victimName(const SceneObject& victim) const;
     void setBool(const char* name, bool value);
 
     /// Scratch path for testing wander destinations.
     NavMeshPath m_path;
-    bool m_reportedNoEscape = false;
+    Flight m_flight;
 };
 
 /// One row of the ground animals' family table: everything in which the four species differ,

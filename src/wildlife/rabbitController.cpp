@@ -1,9 +1,9 @@
 #include "wildlife/rabbitController.h"
 
+#include "wildlife/Flight.h"
 #include "wildlife/animalHealth.h"
 
 #include "platform/anim/Animator.h"
-#include "platform/core/Log.h"
 #include "platform/core/Scene.h"
 #include "platform/core/Time.h"
 #include "platform/core/TypeRegistry.h"
@@ -16,7 +16,7 @@ void rabbitController::start() {
     navmeshAgent = getComponent<NavMeshAgent>();
     anm = getComponent<Animator>();
     defspeed = navmeshAgent ? navmeshAgent->speed : 0.0f;
-    rnum = runawaypos.empty() ? 0 : random().range(0, int(runawaypos.size()) - 1);
+    rnum = Flight::drawEscapePoint(random(), runawaypos);
 }
 
 void rabbitController::update() {
@@ -43,54 +43,27 @@ void rabbitController::update() {
             idle = false;
         }
     }
-    // Escape timer.
-    if (autorunawaytime > 0.0f)
-        autorunawaytime -= dt;
-    else if (!runningaway)
-        runaway();
+    if (Flight::timerRunOut(autorunawaytime, dt) && !runningaway) runaway();
 }
 
 void rabbitController::runaway() {
-    // The list may have been shortened since the draw (a script's `set`): the index is checked here.
-    SceneObject* point =
-        rnum >= 0 && size_t(rnum) < runawaypos.size() ? runawaypos[size_t(rnum)].get() : nullptr;
-    if (!point) {
-        // Nowhere to flee to: the rabbit stays in the hunt rather than escape on the spot.
-        if (!m_reportedNoEscape) {
-            m_reportedNoEscape = true;
-            log::warn("WILDLIFE", object().path() + ": no escape point " + std::to_string(rnum) +
-                                      " to flee to (runawaypos holds " + std::to_string(runawaypos.size()) +
-                                      "); it keeps wandering");
-        }
-        return;
-    }
+    // Every call restarts the run, and adds one more arrival check.
+    if (!m_flight.run(*this, navmeshAgent.get(), runawaypos, rnum, defspeed, 2.5f)) return;
     play("run");
-    if (navmeshAgent) {
-        navmeshAgent->setDestination(point->transform().position());
-        navmeshAgent->speed = 2.5f * defspeed;
-    }
     runningaway = true;
     checkreach();
 }
 
-void rabbitController::checkreach() { startRoutine(arrivalCheck()); }
-
-Routine rabbitController::arrivalCheck() {
-    co_await waitSeconds(2);
-    for (;;) {
-        if (!enabled()) co_return;
-        NavMeshAgent* agent = navmeshAgent.get();
-        if (agent && agent->remainingDistance() < agent->stoppingDistance + 2.0f) {
-            if (health && health->bonusgame) {
-                // Hiding the rabbit ends this check and every other with it.
-                object().setActive(false);
-                co_return;
-            }
-            if (health) health->runaway(rabbitrunaway.curSentence());
-            setEnabled(false);
+void rabbitController::checkreach() {
+    // In the bonus mode an escaped rabbit is simply hidden; hiding it ends every other check too.
+    startRoutine(Flight::arrivalCheck(*this, navmeshAgent, [this] {
+        if (health && health->bonusgame) {
+            object().setActive(false);
+            return;
         }
-        co_await waitSeconds(0.5);
-    }
+        if (health) health->runaway(rabbitrunaway.curSentence());
+        setEnabled(false);
+    }));
 }
 
 void rabbitController::play(const char* state) {

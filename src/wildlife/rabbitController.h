@@ -9,6 +9,7 @@
 // flight and adds one more arrival check; the first that finds the rabbit there decides.
 
 #include "state/languages.h"
+#include "wildlife/Flight.h"
 
 #include "platform/core/Component.h"
 
@@ -58,8 +59,7 @@ public:
 
 private:
     void play(const char* state);
-    Routine arrivalCheck();
-    bool m_reportedNoEscape = false;
+    Flight m_flight;
 };
 
 }  // namespace hunt

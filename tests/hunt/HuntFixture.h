@@ -29,8 +29,9 @@ inline std::string label(const std::string& name) {
 }
 
 /// Missions: entry 0 (number 2, untimed, Wolf), entry 1 (number 5, timed 90 s, Wolf and Boar),
-/// entry 2 (number 5, timed `time` s, Fox). `extra` goes into the Player's gameHandler.
-inline std::string huntScene(int time = 60, const std::string& extra = "") {
+/// entry 2 (number 5, timed `time` s, Fox). `extra` goes into the Player's gameHandler, and
+/// `objects` (each entry after a comma) at the end of the scene.
+inline std::string huntScene(int time = 60, const std::string& extra = "", const std::string& objects = "") {
     std::string labels;
     for (const char* n : {"Info", "Timer", "Def", "DefCoins", "Head", "HeadCoin", "ExTime", "ExTimeCoin",
                           "OnKill", "OnKillCoin", "Total", "Reason"})
@@ -68,7 +69,7 @@ inline std::string huntScene(int time = 60, const std::string& extra = "") {
         "extime": "Labels/ExTime", "extimecoin": "Labels/ExTimeCoin", "onkill": "Labels/OnKill",
         "onkillcoin": "Labels/OnKillCoin", "totalcoin": "Labels/Total", "gameoverreason": "Labels/Reason",
         "timecounter": "Labels/Timer")" +
-           extra + R"(}]}
+           extra + R"(}]})" + objects + R"(
     ]})";
 }
 
@@ -76,11 +77,12 @@ class HuntTest : public ::testing::Test {
 protected:
     HuntTest() : t(TestEngineOptions{12345, 1.0f / 60.0f, installStores}) {}
     /// Saves the values a played game has, then loads the hunt scene.
-    void start(int currentlevel, int time = 60, const std::string& extra = "") {
+    void start(int currentlevel, int time = 60, const std::string& extra = "",
+               const std::string& objects = "") {
         SaveStore& s = store();
         s.saveInt("currentlevel", currentlevel);
         s.saveString("language", "english");
-        t.loadSceneJson(huntScene(time, extra));
+        t.loadSceneJson(huntScene(time, extra, objects));
     }
     SaveStore& store() { return t.engine().service<SaveStore>(); }
     PrefStore& prefs() { return t.engine().service<PrefStore>(); }

@@ -4,6 +4,7 @@
 #include "HuntFixture.h"
 
 #include "platform/core/Log.h"
+#include "platform/render/ImageEffects.h"
 #include "platform/store/Settings.h"
 
 #include <gtest/gtest.h>
@@ -34,6 +35,29 @@ TEST_F(HuntTest, WithNoMatchEntryZeroIsPlayedAndItsTargetsAloneAreShown) {
     EXPECT_FALSE(t.find("Fox").activeSelf());
     EXPECT_FLOAT_EQ(handler().timebased, -1.0f) << "an untimed entry leaves the limit alone";
     EXPECT_EQ(t.get<levelcontroller>("Missions").curlevelpoint, 100);
+}
+
+// Both cameras: tone mapping from graphics level 1, bloom only at level 3. Each effect starts the
+// other way round, so that the controller is seen to switch it.
+TEST_F(HuntTest, CameraEffectsFollowTheGraphicsLevel) {
+    struct Case {
+        int graphics;
+        bool toneMapping, bloom;
+    } cases[] = {{0, false, false}, {1, true, false}, {2, true, false}, {3, true, true}};
+    for (const Case& c : cases) {
+        store().saveInt("graphics", c.graphics);
+        std::string cameras;
+        for (const char* name : {"Cam1", "Cam2"})
+            cameras += std::string(R"(, {"name": ")") + name +
+                       R"(", "components": [{"type": "Camera"}, {"type": "ToneMapping", "enabled": )" +
+                       (c.toneMapping ? "false" : "true") + R"(}, {"type": "Bloom", "enabled": )" +
+                       (c.bloom ? "false" : "true") + "}]}";
+        start(2, 60, R"(, "cam1": "Cam1:ToneMapping", "cam2": "Cam2:ToneMapping")", cameras);
+        for (const char* name : {"Cam1", "Cam2"}) {
+            EXPECT_EQ(t.get<ToneMapping>(name).enabled(), c.toneMapping) << name << " at " << c.graphics;
+            EXPECT_EQ(t.get<Bloom>(name).enabled(), c.bloom) << name << " at " << c.graphics;
+        }
+    }
 }
 
 TEST(Countdown, ShowsWholeMinutesAndSecondsWithoutLeadingZeros) {
@@ -244,69 +268,53 @@ INSTANTIATE_TEST_SUITE_P(BothSeasons, Unlocking,
 
 // ---- The ad at the end of a failed hunt -------------------------------------------------------
 
-class EndOfHuntAd : public HuntTest {
-protected:
-    void prepare(bool google, bool loadSucceeds, int adsFlag = 0, bool showad = true) {
-        store().saveBool("showad", showad);
-        store().saveBool("google", google);
-        prefs().setInt("ads", adsFlag);
-        t.engine().service<Settings>().set("ads.loadSucceeds", loadSucceeds);
-        start(2);
-        EventLog::instance().clear();
-        t.stepSeconds(2.0);  // the ads load
-        handler().GameOver("escaped");
-        t.stepSeconds(3.1);
-    }
-    std::vector<std::string> shown() {
-        std::vector<std::string> out;
-        for (auto& e : EventLog::instance().entries())
-            if (e.kind == "ad" && e.data["action"] == "show") out.push_back(e.data["network"]);
-        return out;
-    }
+struct AdCase {
+    const char* name;
+    bool google;
+    bool interstitialLoads, videoLoads;
+    int adsFlag;
+    bool showad;
+    std::vector<std::string> shown;
+    bool googleAfter;
+    bool adPrepared;
 };
+void PrintTo(const AdCase& c, std::ostream* os) { *os << c.name; }
 
-TEST_F(EndOfHuntAd, TheInterstitialShowsAndTheNextHuntUsesVideo) {
-    prepare(true, true);
-    EXPECT_EQ(shown(), (std::vector<std::string>{"interstitial"}));
-    EXPECT_FALSE(store().loadBool("google"));
-}
+class EndOfHuntAd : public HuntTest, public ::testing::WithParamInterface<AdCase> {};
 
-TEST_F(EndOfHuntAd, VideoShowsAndTheNextHuntUsesTheInterstitial) {
-    prepare(false, true);
-    EXPECT_EQ(shown(), (std::vector<std::string>{"video"}));
-    EXPECT_TRUE(store().loadBool("google"));
-}
-
-TEST_F(EndOfHuntAd, NoAdLoadedShowsNothing) {
-    prepare(true, false);
-    EXPECT_TRUE(shown().empty());
-    EXPECT_FALSE(store().loadBool("google")) << "google ends false when it was true";
-}
-
-TEST_F(EndOfHuntAd, AdsSwitchedOffRequestAndShowNothing) {
-    for (auto [adsFlag, showad] : {std::pair{1, true}, std::pair{0, false}}) {
-        prepare(true, true, adsFlag, showad);
-        EXPECT_TRUE(shown().empty());
-        EXPECT_TRUE(store().loadBool("google")) << "google keeps its value";
-        EXPECT_FALSE(handler().ad);
-    }
-}
-
-TEST_F(EndOfHuntAd, AFailedInterstitialFallsBackToVideo) {
-    // The interstitial fails, the video loaded in its place shows, and google ends true.
-    store().saveBool("showad", true);
-    store().saveBool("google", true);
-    prefs().setInt("ads", 0);
-    t.engine().service<Settings>().set("ads.interstitial.loadSucceeds", false);
+// The two ad networks take turns from one failed hunt to the next: the one prepared shows and
+// the next hunt prepares the other; ads switched off request and show nothing.
+TEST_P(EndOfHuntAd, ShowsThePreparedAdAndSwitchesNetworks) {
+    const AdCase& c = GetParam();
+    store().saveBool("showad", c.showad);
+    store().saveBool("google", c.google);
+    prefs().setInt("ads", c.adsFlag);
+    Settings& settings = t.engine().service<Settings>();
+    settings.set("ads.interstitial.loadSucceeds", c.interstitialLoads);
+    settings.set("ads.video.loadSucceeds", c.videoLoads);
     start(2);
-    t.stepSeconds(1.5);  // the interstitial fails; the video loaded in its place
-    EXPECT_TRUE(handler().videoadloaded);
+    EXPECT_EQ(bool(handler().ad), c.adPrepared);
     EventLog::instance().clear();
+    t.stepSeconds(2.0);  // the ads load, or fail and fall back
     handler().GameOver("escaped");
     t.stepSeconds(3.1);
-    EXPECT_EQ(shown(), (std::vector<std::string>{"video"}));
-    EXPECT_TRUE(store().loadBool("google"));
+    std::vector<std::string> shown;
+    for (auto& e : EventLog::instance().entries())
+        if (e.kind == "ad" && e.data["action"] == "show") shown.push_back(e.data["network"]);
+    EXPECT_EQ(shown, c.shown);
+    EXPECT_EQ(store().loadBool("google"), c.googleAfter);
 }
+
+INSTANTIATE_TEST_SUITE_P(
+    Networks, EndOfHuntAd,
+    ::testing::Values(
+        AdCase{"InterstitialThenVideo", true, true, true, 0, true, {"interstitial"}, false, true},
+        AdCase{"VideoThenInterstitial", false, true, true, 0, true, {"video"}, true, false},
+        AdCase{"NoAdLoaded", true, false, false, 0, true, {}, false, true},
+        AdCase{"FailedInterstitialFallsBackToVideo", true, false, true, 0, true, {"video"}, true, true},
+        AdCase{"SwitchedOffRemotely", true, true, true, 1, true, {}, true, false},
+        AdCase{"SwitchedOffInTheSave", true, true, true, 0, false, {}, true, false}),
+    [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace
 }  // namespace hunt::testing

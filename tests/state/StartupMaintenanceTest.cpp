@@ -17,6 +17,9 @@
 namespace hunt {
 namespace {
 
+/// The device the fixture's first runs happen on: graphics level 2.
+constexpr int kMemoryMB = 2048;
+
 FirstRunContent authored() {
     FirstRunContent content;
     content.controls.shoot = {540.5f, -260.25f, 150, 150};
@@ -34,14 +37,14 @@ FirstRunContent authored() {
 
 class StartupMaintenanceTest : public ::testing::Test {
 protected:
-    StartupMaintenanceTest() : t(testing::withStores(2048)) {}
+    StartupMaintenanceTest() : t(testing::withStores()) {}
     SaveStore& store() { return saveStore(); }
 
     testing::TestEngine t;
 };
 
 TEST_F(StartupMaintenanceTest, AFreshInstallGetsEveryFirstRunValueAndTheBonus) {
-    const MaintenanceReport report = runStartupMaintenance(authored());
+    const MaintenanceReport report = runStartupMaintenance(store(), kMemoryMB, authored());
     EXPECT_TRUE(report.secondSeasonAdded);
     EXPECT_TRUE(report.firstRun);
     EXPECT_TRUE(report.coinBonusGranted);
@@ -69,11 +72,11 @@ TEST_F(StartupMaintenanceTest, AFreshInstallGetsEveryFirstRunValueAndTheBonus) {
 }
 
 TEST_F(StartupMaintenanceTest, LaterStartsChangeNothing) {
-    runStartupMaintenance(authored());
+    runStartupMaintenance(store(), kMemoryMB, authored());
     store().saveInt(keys::gold, 120);
     store().saveInt(keys::levelunlocked, 7);
     const nlohmann::ordered_json before = store().dump();
-    const MaintenanceReport report = runStartupMaintenance(FirstRunContent{});
+    const MaintenanceReport report = runStartupMaintenance(store(), kMemoryMB, FirstRunContent{});
     EXPECT_FALSE(report.secondSeasonAdded || report.firstRun || report.coinBonusGranted);
     EXPECT_EQ(store().dump(), before);
 }
@@ -97,7 +100,7 @@ TEST_F(StartupMaintenanceTest, ReportsTheRatingConditionAsItStoodBeforeTheFirstR
         store().deleteAll();
         if (c.firsttime) store().saveBool(keys::firsttime, true);
         if (c.ratedExists) store().saveBool(keys::rated, c.rated);
-        EXPECT_EQ(runStartupMaintenance(authored()).ratingPromptDue, c.due) << c.name;
+        EXPECT_EQ(runStartupMaintenance(store(), kMemoryMB, authored()).ratingPromptDue, c.due) << c.name;
     }
 }
 
@@ -122,7 +125,7 @@ TEST_F(StartupMaintenanceTest, ASaveWithoutShoRecGainsTheBonusOnceAndKeepsItsVal
     store().saveInt(keys::lunlocked, 3);
     nlohmann::ordered_json expected = store().dump();
 
-    const MaintenanceReport first = runStartupMaintenance(authored());
+    const MaintenanceReport first = runStartupMaintenance(store(), kMemoryMB, authored());
     EXPECT_FALSE(first.firstRun);
     EXPECT_TRUE(first.coinBonusGranted);
     EXPECT_EQ(store().loadInt(keys::gold), 5730);
@@ -131,7 +134,7 @@ TEST_F(StartupMaintenanceTest, ASaveWithoutShoRecGainsTheBonusOnceAndKeepsItsVal
     expected[keys::shoRec] = {{"type", "bool"}, {"value", true}};
     EXPECT_EQ(store().dump(), expected);
 
-    EXPECT_FALSE(runStartupMaintenance(authored()).coinBonusGranted);
+    EXPECT_FALSE(runStartupMaintenance(store(), kMemoryMB, authored()).coinBonusGranted);
     EXPECT_EQ(store().loadInt(keys::gold), 5730);
 }
 
@@ -141,7 +144,7 @@ TEST_F(StartupMaintenanceTest, ASaveWithoutLunlockedGainsTheSecondSeasonAndKeeps
     store().saveBool(keys::showbuyweapons, false);
     nlohmann::ordered_json expected = store().dump();
 
-    const MaintenanceReport report = runStartupMaintenance(authored());
+    const MaintenanceReport report = runStartupMaintenance(store(), kMemoryMB, authored());
     EXPECT_TRUE(report.secondSeasonAdded);
     EXPECT_FALSE(report.firstRun || report.coinBonusGranted);
     expected[keys::lunlocked] = {{"type", "int"}, {"value", 1}};
@@ -150,22 +153,22 @@ TEST_F(StartupMaintenanceTest, ASaveWithoutLunlockedGainsTheSecondSeasonAndKeeps
 }
 
 TEST_F(StartupMaintenanceTest, ShoRecSavedFalseStillBlocksTheBonus) {
-    runStartupMaintenance(authored());
+    runStartupMaintenance(store(), kMemoryMB, authored());
     // What a recommendation popup does.
     store().saveBool(keys::shoRec, false);
-    EXPECT_FALSE(runStartupMaintenance(authored()).coinBonusGranted);
+    EXPECT_FALSE(runStartupMaintenance(store(), kMemoryMB, authored()).coinBonusGranted);
     EXPECT_EQ(store().loadInt(keys::gold), 5500);
 }
 
 TEST_F(StartupMaintenanceTest, TheBonusNeverWrapsCoinsIntoADebt) {
     writeOlderSave(store());
     store().saveInt(keys::gold, INT32_MAX - 100);
-    runStartupMaintenance(authored());
+    runStartupMaintenance(store(), kMemoryMB, authored());
     EXPECT_EQ(store().loadInt(keys::gold), INT32_MAX);
 }
 
 TEST_F(StartupMaintenanceTest, AResetGrantsEverythingAgainAndLeavesThePreferences) {
-    runStartupMaintenance(authored());
+    runStartupMaintenance(store(), kMemoryMB, authored());
     store().saveInt(keys::gold, 40);
     store().saveInt(keys::levelunlocked, 12);
     store().saveBool(keys::shoRec, false);
@@ -175,7 +178,7 @@ TEST_F(StartupMaintenanceTest, AResetGrantsEverythingAgainAndLeavesThePreference
 
     ASSERT_TRUE(store().deleteAll());
     EXPECT_FALSE(store().exists(keys::showad)) << "the start-up scene now routes to the language choice";
-    const MaintenanceReport report = runStartupMaintenance(authored());
+    const MaintenanceReport report = runStartupMaintenance(store(), kMemoryMB, authored());
     EXPECT_TRUE(report.firstRun && report.coinBonusGranted && report.secondSeasonAdded);
     EXPECT_EQ(store().loadInt(keys::gold), 5500);
     EXPECT_EQ(store().loadInt(keys::levelunlocked), 1);
@@ -190,7 +193,7 @@ TEST_F(StartupMaintenanceTest, WarnsWhenTheCatalogueCannotArmTheFirstRifle) {
     EventLog::instance().setEcho(false);
     FirstRunContent content = authored();
     content.catalogue.front().unlocked = false;
-    runStartupMaintenance(content);
+    runStartupMaintenance(store(), kMemoryMB, content);
     int warnings = 0;
     for (const LogEvent& e : EventLog::instance().entries()) {
         if (e.kind == "log" && e.data.value("tag", "") == "STATE") ++warnings;
@@ -210,8 +213,8 @@ class GraphicsFromMemoryTest : public ::testing::TestWithParam<MemoryCase> {};
 
 TEST_P(GraphicsFromMemoryTest, TheFirstRunPicksTheLevelOfTheDevicesMemory) {
     EXPECT_EQ(graphicsLevelForMemory(GetParam().megabytes), GetParam().graphics);
-    testing::TestEngine t(testing::withStores(GetParam().megabytes));
-    runStartupMaintenance(authored());
+    testing::TestEngine t(testing::withStores());
+    runStartupMaintenance(saveStore(), GetParam().megabytes, authored());
     EXPECT_EQ(saveStore().loadInt(keys::graphics), GetParam().graphics);
 }
 

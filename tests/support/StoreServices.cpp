@@ -19,12 +19,9 @@ void installStores(Engine& engine, const std::filesystem::path& dataDir) {
     engine.emplaceService<PrefStore>(dataDir);
 }
 
-TestEngineOptions withStores(int memoryMB) {
+TestEngineOptions withStores() {
     TestEngineOptions options;
-    options.install = [memoryMB](Engine& engine, const std::filesystem::path& dataDir) {
-        installStores(engine, dataDir);
-        engine.service<Settings>().set("device.memoryMB", memoryMB);
-    };
+    options.install = installStores;
     return options;
 }
 

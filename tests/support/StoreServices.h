@@ -18,9 +18,8 @@ namespace hunt::testing {
 
 void installStores(Engine& engine, const std::filesystem::path& dataDir);
 
-/// TestEngine options that run installStores on a device with `memoryMB` of memory (the
-/// "device.memoryMB" setting), for what picks the graphics level from it.
-TestEngineOptions withStores(int memoryMB = 2048);
+/// TestEngine options that run installStores.
+TestEngineOptions withStores();
 
 /// A fresh SaveStore on the same file as the engine's, as the next launch would see it.
 std::unique_ptr<SaveStore> reopenSaveStore(const std::filesystem::path& dataDir);

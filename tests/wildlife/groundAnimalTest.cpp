@@ -17,6 +17,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cmath>
+
 namespace hunt::testing {
 namespace {
 
@@ -88,6 +91,14 @@ TEST_P(MeetingTest, WhoChasesWhom) {
     EXPECT_EQ(hunter->chasing, c.finderChases);
     if (c.finderChases) {
         EXPECT_EQ(hunter->chasinganima.get(), &found);
+    }
+    if (c.finderChases) {
+        // The chase speeds the finder up by 5 m/s every second, up to twice its walk.
+        auto& agent = t.get<NavMeshAgent>("Finder");
+        const float before = agent.speed;
+        t.step(6);
+        ASSERT_TRUE(hunter->chasing);
+        EXPECT_NEAR(agent.speed - before, 5.0f * 6 * t.engine().frameTime(), 1e-3f);
     }
     if (auto* other = found.getComponent<groundAnimal>()) {
         EXPECT_EQ(other->chasing, c.foundFightsBack);
@@ -305,6 +316,37 @@ TEST(GroundAnimalWander, StandsFiveSecondsThenMovesAtMostEightMetresEachWay) {
     EXPECT_GT(horizontalDistance(now, start), 0.01f);
     EXPECT_LE(std::fabs(now.x - start.x), 8.0f + 0.01f);
     EXPECT_LE(std::fabs(now.z - start.z), 8.0f + 0.01f);
+}
+
+// Between two wander destinations every species waits a whole number of seconds from 5 to 14.
+TEST(GroundAnimalWander, WaitsAWholeFiveToFourteenSecondsBetweenMoves) {
+    for (const char* species : {"wolf", "boar", "fox", "stag", "rabbit"}) {
+        WildlifeTest t;
+        HuntScene scene;
+        scene.animal(species, "Animal", {0, 0, 0});
+        t.load(scene);
+        SceneObject& animal = t.find("Animal");
+        auto timer = [&] {
+            if (auto* g = animal.getComponent<groundAnimal>()) return g->autoposchangetime;
+            return animal.getComponent<rabbitController>()->autoposchangetime;
+        };
+        std::vector<float> waits;
+        float previous = timer();
+        t.stepUntil(
+            [&] {
+                const float now = timer();
+                if (now > previous + 0.5f) waits.push_back(now);
+                previous = now;
+                return false;
+            },
+            240);
+        ASSERT_GE(waits.size(), 15u) << species;
+        const auto [low, high] = std::minmax_element(waits.begin(), waits.end());
+        for (float w : waits) EXPECT_EQ(w, std::round(w)) << species;
+        EXPECT_GE(*low, 5.0f) << species;
+        EXPECT_LE(*high, 14.0f) << species;
+        EXPECT_GE(*high - *low, 5.0f) << species << ": the waits should spread over the range";
+    }
 }
 
 // Off the navigation surface no wander destination has a path; the animals that test for one give

@@ -10,20 +10,26 @@ namespace hunt {
 
 HUNT_REGISTER_COMPONENT(ScatterKeepOut) { t.field("radius", &ScatterKeepOut::radius); }
 
+namespace gen {
+HUNT_REGISTER_RECORD(ScatterRules) {
+    t.field("count", &ScatterRules::count);
+    t.field("seed", &ScatterRules::seed);
+    t.field("minScale", &ScatterRules::minScale);
+    t.field("maxScale", &ScatterRules::maxScale);
+    t.field("woodland", &ScatterRules::woodland);
+    t.field("inClearings", &ScatterRules::inClearings);
+    t.field("waterMargin", &ScatterRules::waterMargin);
+    t.field("maxSlope", &ScatterRules::maxSlope);
+    t.field("spacing", &ScatterRules::spacing);
+    t.field("edgeMargin", &ScatterRules::edgeMargin);
+    t.field("sink", &ScatterRules::sink);
+    t.field("shoreBand", &ScatterRules::shoreBand);
+}
+}  // namespace gen
+
 HUNT_REGISTER_COMPONENT(ForestScatter) {
     t.field("heightmap", &ForestScatter::heightmap);
-    t.field("count", &ForestScatter::count);
-    t.field("seed", &ForestScatter::seed);
-    t.field("minScale", &ForestScatter::minScale);
-    t.field("maxScale", &ForestScatter::maxScale);
-    t.field("woodland", &ForestScatter::woodland);
-    t.field("inClearings", &ForestScatter::inClearings);
-    t.field("waterMargin", &ForestScatter::waterMargin);
-    t.field("maxSlope", &ForestScatter::maxSlope);
-    t.field("spacing", &ForestScatter::spacing);
-    t.field("edgeMargin", &ForestScatter::edgeMargin);
-    t.field("sink", &ForestScatter::sink);
-    t.field("shoreBand", &ForestScatter::shoreBand);
+    t.field("rules", &ForestScatter::rules);
     t.field("collider", &ForestScatter::collider);
     t.state("placed", &ForestScatter::placed);
 }
@@ -52,8 +58,6 @@ void ForestScatter::awake() {
     }
 
     std::unique_ptr<gen::GroundPlan> plan = gen::groundPlan(heightmap->spec());
-    gen::ScatterRules rules{count,       uint32_t(seed), minScale, maxScale,   woodland, inClearings,
-                            waterMargin, maxSlope,       spacing,  edgeMargin, sink,     shoreBand};
     std::vector<gen::ScatterPlace> places =
         gen::scatterPlaces(*heightmap, plan.get(), rules, room.occupancy());
 

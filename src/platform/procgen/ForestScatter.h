@@ -5,8 +5,9 @@
 // heightmap's space, are the renderer's local instance positions.
 //
 //   {"type": "InstancedMeshRenderer", "mesh": {"mesh": "pine", "height": 14}, "material": ...},
-//   {"type": "ForestScatter", "heightmap": {"heightmap": "forest", "seed": 7}, "count": 800,
-//    "seed": 3, "woodland": 1, "spacing": 4, "collider": {"template": "tree_trunk"}}
+//   {"type": "ForestScatter", "heightmap": {"heightmap": "forest", "seed": 7},
+//    "rules": {"count": 800, "seed": 3, "woodland": 1, "spacing": 4},
+//    "collider": {"template": "tree_trunk"}}
 //
 // Scatters of one scene share the room on the ground, in the order they wake (file order), and
 // leave free the circle of every ScatterKeepOut in the scene (start points, rocks, logs). A
@@ -16,15 +17,12 @@
 #include "platform/content/Heightmap.h"
 #include "platform/core/Component.h"
 #include "platform/core/SceneSystem.h"
+#include "platform/procgen/ScatterPlacement.h"
 
 #include <memory>
 #include <vector>
 
 namespace hunt {
-
-namespace gen {
-class ScatterOccupancy;
-}
 
 /// Keeps scattered plants out of a circle around its object (world X and Z).
 class ScatterKeepOut : public Component {
@@ -36,23 +34,8 @@ public:
 class ForestScatter : public Component {
 public:
     std::shared_ptr<Heightmap> heightmap;
-    int count = 100;
-    int seed = 1;
-    float minScale = 0.8f;
-    float maxScale = 1.2f;
-    /// -1 only in the open, 0 anywhere, 1 only in the woods.
-    float woodland = 1.0f;
-    bool inClearings = false;
-    /// Metres above the water level (of the ground's plan), at least; below 0: in shallow water.
-    float waterMargin = 0.8f;
-    /// Degrees.
-    float maxSlope = 32.0f;
-    /// Metres kept free around each place, times its scale; 0 takes no room (grass).
-    float spacing = 3.0f;
-    float edgeMargin = 3.0f;
-    float sink = 0.1f;
-    /// Metres above the water level it stays within (reeds); 0: no limit.
-    float shoreBand = 0.0f;
+    /// Where the places go: how many, the seed, scale, woodland, water, slope and spacing.
+    gen::ScatterRules rules;
     /// Optional template copied at every place.
     Ref<SceneObject> collider;
 

@@ -18,11 +18,11 @@ const char* kScene = R"({"objects": [
     {"name": "Trees", "components": [
       {"type": "InstancedMeshRenderer", "mesh": {"mesh": "pine", "height": 6}},
       {"type": "ForestScatter", "heightmap": {"heightmap": "hills", "size": 60, "resolution": 31, "height": 4},
-       "count": 40, "seed": 3, "woodland": 0, "spacing": 4, "collider": {"template": "test_trunk"}}]},
+       "rules": {"count": 40, "seed": 3, "woodland": 0, "spacing": 4}, "collider": {"template": "test_trunk"}}]},
     {"name": "Bushes", "components": [
       {"type": "InstancedMeshRenderer", "mesh": {"mesh": "bush"}},
       {"type": "ForestScatter", "heightmap": {"heightmap": "hills", "size": 60, "resolution": 31, "height": 4},
-       "count": 40, "seed": 4, "woodland": 0, "spacing": 3}]}
+       "rules": {"count": 40, "seed": 4, "woodland": 0, "spacing": 3}}]}
   ]}
 ]})";
 

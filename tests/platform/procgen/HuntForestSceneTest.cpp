@@ -85,7 +85,7 @@ TEST_F(HuntForest, TheForestGrowsOnDryLandAndLeavesTheStartsAndEscapesClear) {
         if (kind == "grass") grass += r->instanceCount();
         for (const MeshInstance& i : r->instances()) {
             ASSERT_GT(gen::groundHeight(*ground, i.position.x, i.position.z), layout.waterLevel);
-            if (s->spacing <= 0) continue;
+            if (s->rules.spacing <= 0) continue;
             for (Vec2 c : clear) ASSERT_GT(glm::length(Vec2(i.position.x, i.position.z) - c), 4.0f) << kind;
         }
     }
