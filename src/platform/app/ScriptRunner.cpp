@@ -6,6 +6,7 @@
 #include "platform/content/TemplateLibrary.h"
 #include "platform/core/BoundCall.h"
 #include "platform/core/Engine.h"
+#include "platform/core/JsonText.h"
 #include "platform/core/Log.h"
 #include "platform/core/Scene.h"
 #include "platform/core/TypeRegistry.h"
@@ -74,12 +75,16 @@ std::string ScriptRunner::Line::rest(size_t fixed) const {
 
 namespace {
 
-/// A JSON value as written; text that is not JSON is a string.
+/// A JSON value as written; text that is not JSON is a string. JSON that cannot be taken (a number
+/// past a double's range, nesting past the limit) is an error, not a string.
 json parseValue(const std::string& text) {
     if (text.empty()) return nullptr;
-    json v = json::parse(text, nullptr, false);
-    if (v.is_discarded()) return text;
-    return v;
+    std::optional<JsonSyntaxError> error;
+    if (std::optional<json> v = tryParseJsonText(text, &error)) return std::move(*v);
+    if (error->kind != JsonSyntaxError::Kind::Syntax)
+        throw ScriptError("the value cannot be used: " + error->reason + " (at character " +
+                          std::to_string(error->column) + ")");
+    return text;
 }
 
 double number(const std::string& word, const char* what) {

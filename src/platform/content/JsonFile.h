@@ -1,6 +1,7 @@
 #pragma once
-// JsonFile: reads a content file as JSON, comments allowed. A missing or malformed file throws
-// std::runtime_error naming the file and, for a syntax error, where it is.
+// JsonFile: reads a content file as JSON (parseJsonText: comments allowed, nesting limited). A
+// missing, unreadable or malformed file throws std::runtime_error naming the file and, for a syntax
+// error, the line and column: "hunt_forest.json: line 12, column 5: a number is out of range".
 
 #include <nlohmann/json.hpp>
 

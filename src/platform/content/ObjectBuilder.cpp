@@ -7,6 +7,7 @@
 #include "platform/core/SceneObject.h"
 #include "platform/core/TypeRegistry.h"
 
+#include <algorithm>
 #include <set>
 #include <stdexcept>
 
@@ -16,6 +17,13 @@ namespace {
 const std::set<std::string> kObjectKeys = {"name",     "tag",      "layer",    "active",
                                            "position", "rotation", "scale",    "components",
                                            "children", "template", "overrides"};
+
+/// Levels of the hierarchy from `object` down, itself included.
+int height(const SceneObject& object) {
+    int below = 0;
+    for (const auto& child : object.children()) below = std::max(below, height(*child));
+    return below + 1;
+}
 
 template <class T>
 T readValue(const Json& v, const char* key) {
@@ -42,7 +50,12 @@ void ObjectBuilder::fail(const std::string& objectPath, const std::string& what)
 }
 
 std::unique_ptr<SceneObject> ObjectBuilder::build(const Json& entry, const std::string& parentPath) {
-    if (!entry.is_object()) fail(parentPath, "expected an object entry, got " + entry.dump());
+    struct Level {
+        int& depth;
+        explicit Level(int& d) : depth(++d) {}
+        ~Level() { --depth; }
+    } level(m_depth);
+    if (!entry.is_object()) fail(parentPath, "expected an object entry, got " + detail::describe(entry));
     std::string name = "Object";
     if (entry.contains("name")) {
         if (!entry["name"].is_string()) fail(parentPath, "'name' must be a string");
@@ -68,6 +81,8 @@ std::unique_ptr<SceneObject> ObjectBuilder::build(const Json& entry, const std::
         object = std::make_unique<SceneObject>(name);
     }
     const std::string path = parentPath.empty() ? name : parentPath + "/" + name;
+    if (m_depth - 1 + height(*object) > kMaxObjectDepth)
+        fail(path, "objects nest more than " + std::to_string(kMaxObjectDepth) + " levels deep");
 
     for (auto& [key, value] : entry.items())
         if (!kObjectKeys.count(key)) fail(path, "unknown key '" + key + "'");
@@ -113,7 +128,7 @@ void ObjectBuilder::applyObjectValues(SceneObject& object, const Json& entry, co
             const Json& l = entry["layer"];
             int layer = l.is_string() ? layers::byName(l.get<std::string>())
                                       : (l.is_number_integer() ? l.get<int>() : -1);
-            if (layer < 0 || layer > 31) fail(path, "unknown layer " + l.dump());
+            if (layer < 0 || layer > 31) fail(path, "unknown layer " + detail::describe(l));
             object.setLayer(layer);
         }
         if (entry.contains("active")) object.setActive(readValue<bool>(entry["active"], "active"));
@@ -133,7 +148,7 @@ void ObjectBuilder::addComponents(SceneObject& object, const Json& list, const s
     if (!list.is_array()) fail(path, "'components' must be an array");
     for (auto& entry : list) {
         if (!entry.is_object() || !entry.contains("type") || !entry["type"].is_string())
-            fail(path, "a component entry needs a \"type\": " + entry.dump());
+            fail(path, "a component entry needs a \"type\": " + detail::describe(entry));
         const std::string typeName = entry["type"].get<std::string>();
         const TypeInfo* type = TypeRegistry::instance().find(typeName);
         if (!type || !type->isComponent) fail(path, "unknown component type '" + typeName + "'");

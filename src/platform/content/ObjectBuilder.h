@@ -29,6 +29,10 @@ namespace hunt::content {
 
 class TemplateLibrary;
 
+/// Deeper than any hierarchy of ours (a few levels, a dozen through templates); the engine walks
+/// hierarchies recursively, so a file nested past it is refused rather than run out of stack.
+inline constexpr int kMaxObjectDepth = 256;
+
 class ObjectBuilder {
 public:
     /// `file` names the file in messages ("hunt_forest.json").
@@ -57,6 +61,8 @@ private:
     std::string m_file;
     TemplateLibrary& m_templates;
     std::vector<PendingFields> m_pending;
+    /// Levels of `build` under way.
+    int m_depth = 0;
 };
 
 /// Resolves references from the top of a scene file (the scene's roots).

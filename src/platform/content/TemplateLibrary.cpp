@@ -5,10 +5,13 @@
 #include "platform/content/ObjectBuilder.h"
 #include "platform/core/SceneObject.h"
 
+#include <algorithm>
 #include <filesystem>
 #include <stdexcept>
 
 namespace hunt::content {
+
+TemplateLibrary::TemplateLibrary() : m_folder(contentPath("prefabs")) {}
 
 TemplateLibrary::~TemplateLibrary() = default;
 
@@ -32,14 +35,39 @@ std::unique_ptr<SceneObject> buildTemplate(const Json& doc, const std::string& o
 }
 }  // namespace
 
+void TemplateLibrary::refuseLoop(std::string_view name) const {
+    auto loop =
+        std::find_if(m_building.begin(), m_building.end(), [&](const Building& b) { return b.name == name; });
+    if (loop == m_building.end()) return;
+    std::string chain;
+    for (auto it = loop; it != m_building.end(); ++it) chain += it->name + " uses ";
+    throw std::runtime_error(m_building.back().origin + ": the templates form a loop: " + chain +
+                             std::string(name));
+}
+
+std::unique_ptr<SceneObject> TemplateLibrary::buildGuarded(
+    const std::string& name, const std::string& origin,
+    const std::function<std::unique_ptr<SceneObject>()>& build) {
+    refuseLoop(name);
+    m_building.push_back({name, origin});
+    struct Done {
+        std::vector<Building>& building;
+        ~Done() { building.pop_back(); }
+    } done{m_building};
+    return build();
+}
+
 SceneObject* TemplateLibrary::get(std::string_view name) {
+    // Before the lookup: a template added by hand is in the library while its own build runs.
+    refuseLoop(name);
     if (auto it = m_templates.find(name); it != m_templates.end()) return it->second.get();
     // Names come from content; only plain names may become file names.
     if (!isPlainName(name)) return nullptr;
-    std::filesystem::path file = contentPath("prefabs/" + std::string(name) + ".json");
+    std::filesystem::path file = m_folder / (std::string(name) + ".json");
     if (!std::filesystem::exists(file)) return nullptr;
-    Json doc = readJsonFile(file);
-    auto root = buildTemplate(doc, file.filename().string(), *this);
+    const std::string origin = file.filename().string();
+    auto root = buildGuarded(std::string(name), origin,
+                             [&] { return buildTemplate(readJsonFile(file), origin, *this); });
     return &add(std::string(name), std::move(root));
 }
 
@@ -53,7 +81,8 @@ SceneObject& TemplateLibrary::addFromJson(std::string name, const std::string& j
                                           const std::string& origin) {
     Json doc = parseJson(json, origin);
     if (doc.is_object() && !doc.contains("object")) doc = Json{{"object", doc}};
-    return add(std::move(name), buildTemplate(doc, origin, *this));
+    auto root = buildGuarded(name, origin, [&] { return buildTemplate(doc, origin, *this); });
+    return add(std::move(name), std::move(root));
 }
 
 }  // namespace hunt::content

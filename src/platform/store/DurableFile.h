@@ -1,6 +1,8 @@
 #pragma once
-// Whole-file reads and crash-safe whole-file writes, shared by every store that keeps the player's
-// data: a write lands completely or not at all, and is on the disk when the call returns.
+// Crash-safe whole-file writes, shared by every store that keeps the player's data: a write lands
+// completely or not at all, and is on the disk when the call returns. Reads: readFileBytes.
+
+#include "platform/core/FileBytes.h"
 
 #include <cstddef>
 #include <filesystem>
@@ -15,16 +17,5 @@ namespace hunt {
 /// given, puts the reason there. Files are created readable by the owner only.
 bool writeFileDurably(const std::filesystem::path& path, std::string_view bytes,
                       std::string* error = nullptr);
-
-struct FileBytes {
-    enum class Status { Ok, Missing, Failed };
-    Status status = Status::Missing;
-    std::string bytes;
-    /// Why it failed, when status is Failed.
-    std::string error;
-};
-
-/// Reads a whole file. A file larger than `maxBytes` counts as Failed rather than being read.
-FileBytes readFileBytes(const std::filesystem::path& path, std::size_t maxBytes);
 
 }  // namespace hunt

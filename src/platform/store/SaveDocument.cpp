@@ -1,5 +1,6 @@
 #include "platform/store/SaveDocument.h"
 
+#include "platform/core/JsonText.h"
 #include "platform/core/TypeRegistry.h"
 #include "platform/store/RecordXml.h"
 
@@ -60,8 +61,8 @@ std::optional<bool> parseBool(std::string_view text) {
 /// Attribute text as the JSON value it reads as, but only when printing that value gives the same
 /// text back: "12" and "true" become a number and a bool, while "007" or "1.50" stay strings.
 nlohmann::ordered_json scalar(const char* text) {
-    nlohmann::ordered_json parsed = nlohmann::ordered_json::parse(text, nullptr, false);
-    if ((parsed.is_number() || parsed.is_boolean()) && parsed.dump() == text) return parsed;
+    const std::optional<nlohmann::ordered_json> parsed = tryParseJsonText(text);
+    if (parsed && (parsed->is_number() || parsed->is_boolean()) && parsed->dump() == text) return *parsed;
     return text;
 }
 

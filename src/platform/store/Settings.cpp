@@ -1,5 +1,6 @@
 #include "platform/store/Settings.h"
 
+#include "platform/core/JsonText.h"
 #include "platform/core/Log.h"
 #include "platform/store/DurableFile.h"
 
@@ -55,10 +56,9 @@ bool fits(const nlohmann::ordered_json& fallback, const nlohmann::ordered_json& 
     return fallback.type() == value.type();
 }
 
-/// Parses with comments allowed; throws nlohmann::ordered_json::parse_error.
-nlohmann::ordered_json parseText(const std::string& text) {
-    return nlohmann::ordered_json::parse(text, nullptr, true, true);
-}
+/// Parses with comments allowed; throws JsonSyntaxError, whose message says where and never quotes
+/// the text: a settings file holds the store password.
+nlohmann::ordered_json parseText(const std::string& text) { return parseJsonText(text); }
 
 std::runtime_error settingsError(const std::string& where, const std::string& what) {
     return std::runtime_error(std::string(kTag) + ": " + where + ": " + what);
@@ -81,7 +81,7 @@ Settings Settings::load(const std::filesystem::path& defaultsPath,
     nlohmann::ordered_json defaults;
     try {
         defaults = parseText(file.bytes);
-    } catch (const nlohmann::ordered_json::parse_error& e) {
+    } catch (const JsonSyntaxError& e) {
         throw settingsError(defaultsPath.string(), e.what());
     }
     if (!defaults.is_object()) {
@@ -105,8 +105,8 @@ bool Settings::applyUserFile(const std::filesystem::path& path) {
     nlohmann::ordered_json user;
     try {
         user = parseText(file.bytes);
-    } catch (const nlohmann::ordered_json::parse_error& e) {
-        log::warn(kTag, where + ": " + e.what() + "; ignored");
+    } catch (const JsonSyntaxError& e) {
+        log::warn(kTag, where + ": " + e.what() + "; the whole file is ignored");
         return false;
     }
     if (!user.is_object()) {
@@ -127,8 +127,7 @@ void Settings::applyOverride(std::string_view assignment) {
     }
     const std::string key(assignment.substr(0, equals));
     const std::string text(assignment.substr(equals + 1));
-    nlohmann::ordered_json value = nlohmann::ordered_json::parse(text, nullptr, false);
-    if (value.is_discarded()) value = text;
+    nlohmann::ordered_json value = tryParseJsonText(text).value_or(text);
     // Where a string is expected, what was typed is the string, digits or not; unless it was typed
     // as a quoted JSON string.
     auto fallback = m_defaults.find(key);

@@ -6,10 +6,14 @@
 #include "platform/content/TemplateLibrary.h"
 #include "platform/core/Log.h"
 #include "platform/core/SceneManager.h"
+#include "platform/core/TypeRegistry.h"
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <fstream>
+#include <utility>
+#include <vector>
 
 namespace hunt::testing {
 namespace {
@@ -109,14 +113,108 @@ INSTANTIATE_TEST_SUITE_P(
         BadScene{"unknown_template", R"({"objects": [{"template": "../../etc/passwd"}]})",
                  "unknown template"},
         BadScene{"bad_vector", R"({"objects": [{"name": "W", "position": [0, 0]}]})",
-                 "W: 'position': expected an array of 3"}),
+                 "W: 'position': expected an array of 3"},
+        BadScene{"number_past_a_double",
+                 "{\"objects\": [\n  {\"name\": \"W\", \"position\": [0, 1e400, 0]}]}",
+                 "broken.json: line 2, column 33: a number is out of range"},
+        BadScene{"number_past_a_float", R"({"objects": [{"name": "W", "position": [0, 1e300, 0]}]})",
+                 "W: 'position': 1e+300 is out of range"},
+        BadScene{"number_past_an_int", R"({"objects": [{"name": "W", "layer": 99999999999}]})",
+                 "W: unknown layer 99999999999"}),
     [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace
 }  // namespace hunt::testing
 
+namespace hunt {
+/// Holds a template by reference, as a spawner does.
+struct TemplateHolder : Component {
+    Ref<SceneObject> prefab;
+};
+HUNT_REGISTER_COMPONENT(TemplateHolder) { t.field("prefab", &TemplateHolder::prefab); }
+}  // namespace hunt
+
 namespace hunt::testing {
 namespace {
+
+std::string nested(int levels, const std::string& open, const std::string& inner, const std::string& close) {
+    std::string text;
+    for (int i = 0; i < levels; ++i) text += open;
+    text += inner;
+    for (int i = 0; i < levels; ++i) text += close;
+    return text;
+}
+
+struct BadTemplates {
+    const char* name;
+    /// Template files (name, JSON) in a folder of their own.
+    std::vector<std::pair<std::string, std::string>> templates;
+    std::string scene;
+    const char* message;
+};
+
+void PrintTo(const BadTemplates& bad, std::ostream* out) { *out << bad.name; }
+
+class TemplateErrors : public ::testing::TestWithParam<BadTemplates> {};
+
+// Each of these once recursed until the stack ran out.
+TEST_P(TemplateErrors, ALoopOrANestingPastTheLimitNamesTheFileAndFailsTheLoad) {
+    TestEngine t;
+    EventLog::instance().setEcho(false);
+    t.emptyScene();
+    const auto folder = t.dataDir() / "prefabs";
+    std::filesystem::create_directories(folder);
+    for (const auto& [name, json] : GetParam().templates) std::ofstream(folder / (name + ".json")) << json;
+    t.engine().service<content::TemplateLibrary>().setFolder(folder);
+    t.engine().scenes().loadSceneFile(writeScene(t, "broken.json", GetParam().scene));
+    t.step();
+    auto error = t.engine().scenes().takeError();
+    EventLog::instance().setEcho(true);
+    ASSERT_TRUE(error.has_value());
+    EXPECT_NE(error->find(GetParam().message), std::string::npos) << error->substr(0, 500);
+    EXPECT_EQ(t.scene().file().find("broken"), std::string::npos) << "the running scene stays";
+}
+
+const std::string kUsesA = R"({"objects": [{"template": "a"}]})";
+
+INSTANTIATE_TEST_SUITE_P(
+    Malformed, TemplateErrors,
+    ::testing::Values(
+        BadTemplates{"itself",
+                     {{"a", R"({"object": {"name": "a", "children": [{"template": "a"}]}})"}},
+                     kUsesA,
+                     "a.json: the templates form a loop: a uses a"},
+        BadTemplates{
+            "through_another",
+            {{"a", R"({"object": {"name": "a", "children": [{"template": "b"}]}})"},
+             {"b",
+              R"({"object": {"name": "b", "children": [{"name": "x", "children": [{"template": "a"}]}]}})"}},
+            kUsesA,
+            "b.json: the templates form a loop: a uses b uses a"},
+        BadTemplates{"through_a_field",
+                     {{"a", R"({"object": {"name": "a", "components": [{"type": "TemplateHolder",
+                                 "prefab": {"template": "a"}}]}})"}},
+                     kUsesA,
+                     "a.json: the templates form a loop: a uses a"},
+        BadTemplates{"children_nested_deep",
+                     {},
+                     R"({"objects": [)" + nested(20000, R"({"name": "n", "children": [)", "", "]}") + "]}",
+                     "broken.json: line 1, column 3443: values nest more than 256 levels deep"},
+        BadTemplates{"arrays_nested_deep",
+                     {},
+                     R"({"objects": [{"name": "n", "position": )" + nested(100000, "[", "", "]") + "}]}",
+                     "broken.json: line 1, column 293: values nest more than 256 levels deep"},
+        BadTemplates{
+            "templates_nested_deep",
+            {{"a", R"({"object": )" +
+                       nested(100, R"({"name": "n", "children": [)", R"({"name": "leaf"})", "]}") + "}"},
+             {"b", R"({"object": )" +
+                       nested(100, R"({"name": "n", "children": [)", R"({"template": "a"})", "]}") + "}"},
+             {"c", R"({"object": )" +
+                       nested(100, R"({"name": "n", "children": [)", R"({"template": "b"})", "]}") + "}"}},
+            R"({"objects": [{"template": "c"}]})",
+            "objects nest more than 256 levels deep"}),
+    [](const auto& info) { return std::string(info.param.name); });
 
 TEST(SceneLoading, TemplateInstancesOverrideTheirPartsValuesAndComponents) {
     TestEngine t;

@@ -3,6 +3,7 @@
 
 #include "StoreTestSupport.h"
 
+#include "platform/store/PrefStore.h"
 #include "platform/store/SaveFileFormat.h"
 #include "platform/store/SaveStore.h"
 
@@ -11,6 +12,7 @@
 #include <functional>
 #include <memory>
 #include <regex>
+#include <sys/stat.h>
 
 namespace hunt::test {
 namespace {
@@ -217,6 +219,30 @@ TEST_F(SaveFileDamageTest, TheFileShowsNoneOfWhatItHolds) {
     const std::string bytes = readBytes(savePath());
     for (const char* secret : {"Marker-Wapiti-1177", "Marker-Rifle-42", "hunterName", "<save", kPassword}) {
         EXPECT_EQ(bytes.find(secret), std::string::npos) << secret;
+    }
+}
+
+// A FIFO there once made the start wait for ever in open(); a folder was read as an empty file.
+TEST_F(SaveFileDamageTest, SomethingThatIsNoFileIsKeptAsideAtOnceAndPlayGoesOn) {
+    const std::function<void(const fs::path&)> plant[] = {
+        [](const fs::path& p) { ASSERT_EQ(::mkfifo(p.c_str(), 0600), 0); },
+        [](const fs::path& p) { fs::create_directories(p / "inside"); },
+    };
+    for (const auto& make : plant) {
+        startOver();
+        make(savePath());
+        PrefStore prefs(dir());
+        make(prefs.filePath());
+        auto store = openStore();
+        EXPECT_EQ(store->loadInt("coins"), 0);
+        EXPECT_EQ(prefs.getInt("ads"), 0);
+        ASSERT_TRUE(store->saveInt("coins", 4));
+        ASSERT_TRUE(prefs.setInt("ads", 1));
+        EXPECT_EQ(openStore()->loadInt("coins"), 4);
+        EXPECT_EQ(PrefStore(dir()).getInt("ads"), 1);
+        EXPECT_EQ(keptAside(savePath()).size(), 1u);
+        EXPECT_EQ(keptAside(prefs.filePath()).size(), 1u);
+        EXPECT_EQ(logLines("STORE").size(), 2u);
     }
 }
 

@@ -10,6 +10,7 @@
 
 #include <cstdlib>
 #include <stdexcept>
+#include <sys/stat.h>
 
 namespace hunt::test {
 namespace {
@@ -117,6 +118,43 @@ TEST_F(SettingsTest, AMalformedUserFileIsIgnoredLeftAloneAndLogged) {
         EXPECT_EQ(lines[0]["text"].get<std::string>().rfind(userPath().string() + ": ", 0), 0u)
             << lines[0]["text"];
     }
+}
+
+TEST_F(SettingsTest, ABrokenUserFileIsLoggedByLineAndColumnNeverByItsText) {
+    struct Case {
+        const char* file;
+        const char* where;
+    };
+    const Case cases[] = {
+        {"{\n  \"store.password\": \"Secret-Pass-77\",\n  \"seed\": tru\n}", "line 3, column 14"},
+        {"{\"store.password\": \"Secret-Pass-77\" \"seed\": 3}", "line 1, column 42"},
+        {"{\"store.password\": \"Secret-Pass-77\x01\"}", "line 1, column 35"},
+        {"{\"seed\": 1e999, \"store.password\": \"Secret-Pass-77\"}", "line 1, column 10"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.file);
+        EventLog::instance().clear();
+        writeBytes(userPath(), c.file);
+        EXPECT_EQ(load().getString("store.password"), "Bk7mQx2");
+        const std::vector<nlohmann::ordered_json> lines = logLines("SETTINGS");
+        ASSERT_EQ(lines.size(), 1u);
+        const std::string text = lines[0]["text"];
+        EXPECT_NE(text.find(c.where), std::string::npos) << text;
+        EXPECT_EQ(text.find("Secret"), std::string::npos) << text;
+        EXPECT_EQ(text.find("tru"), std::string::npos) << text;
+    }
+}
+
+TEST_F(SettingsTest, AUserFileThatIsNoFileIsIgnoredWithoutWaitingOnIt) {
+    // A FIFO with no writer: opening it to read would wait for ever.
+    ASSERT_EQ(::mkfifo(userPath().c_str(), 0600), 0);
+    EXPECT_EQ(load().getInt("seed"), 12345);
+    ASSERT_EQ(logLines("SETTINGS").size(), 1u);
+    EXPECT_NE(logLines("SETTINGS")[0]["text"].get<std::string>().find("not a regular file"),
+              std::string::npos);
+    fs::remove(userPath());
+    fs::create_directories(userPath());
+    EXPECT_EQ(load().getInt("seed"), 12345);
 }
 
 TEST_F(SettingsTest, AWronglyTypedUserValueIsRefusedAloneWithoutItsValueInTheLog) {
