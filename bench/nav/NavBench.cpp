@@ -3,12 +3,8 @@
 //   AgentsStep/100      one frame of 100 agents walking long paths over the map
 //   Destination/...     one setDestination: a wander (8 m) and a flight (about 150 m)
 
-#include "platform/content/ContentScenes.h"
-#include "platform/core/Asset.h"
-#include "platform/core/Engine.h"
-#include "platform/core/Log.h"
-#include "platform/core/Random.h"
-#include "platform/core/Scene.h"
+#include "BenchMap.h"
+
 #include "platform/nav/NavMeshBake.h"
 #include "platform/nav/Navigation.h"
 #include "platform/physics/Physics.h"
@@ -16,8 +12,6 @@
 #include <benchmark/benchmark.h>
 
 #include <cmath>
-#include <filesystem>
-#include <fstream>
 #include <memory>
 #include <vector>
 
@@ -25,47 +19,14 @@ namespace hunt {
 namespace {
 
 struct Map {
-    std::unique_ptr<Engine> engine;
-    Scene* scene = nullptr;
-    Random random{11};
-    TerrainCollider* terrain = nullptr;
+    BenchMap map{11, true};
+    Scene* scene = &map.scene();
+    Random& random = map.random();
     std::vector<NavMeshAgent*> agents;
 
-    float ground(float x, float z) const { return terrain->surfaceHeight(x + 200, z + 200); }
+    float ground(float x, float z) const { return map.ground(x, z); }
 
-    Map() {
-        EventLog::instance().setEcho(false);
-        engine = std::make_unique<Engine>();
-        content::installContent(*engine);
-        auto file = std::filesystem::temp_directory_path() / "hunt-bench-nav.json";
-        std::ofstream(file)
-            << R"({"objects": [{"name": "Terrain", "position": [-200, 0, -200], "components": [
-            {"type": "TerrainCollider", "heightmap": {"heightmap": "hills", "size": 400, "resolution": 257, "height": 15, "seed": 5}}, {"type": "NavMeshSurface"}]}]})";
-        engine->scenes().loadSceneFile(file.string());
-        // Wake the scene without starting it: the obstacles go in before the surface bakes.
-        engine->scenes().processPending();
-        scene = engine->activeScene();
-        terrain = scene->find("Terrain")->getComponent<TerrainCollider>();
-        auto place = [&](const char* name, float x, float z) -> SceneObject& {
-            SceneObject& o = scene->createObject(name);
-            o.transform().setPosition({x, ground(x, z), z});
-            o.transform().setLocalEulerAngles({0, random.range(0.0f, 360.0f), 0});
-            return o;
-        };
-        for (int i = 0; i < 300; ++i) {
-            auto& c = place("Tree", random.range(-190.0f, 190.0f), random.range(-190.0f, 190.0f))
-                          .addComponent<CapsuleCollider>();
-            c.setCenter({0, 5, 0});
-            c.setRadius(0.4f);
-            c.setHeight(10.0f);
-        }
-        for (int i = 0; i < 100; ++i) {
-            auto& c = place("Rock", random.range(-190.0f, 190.0f), random.range(-190.0f, 190.0f))
-                          .addComponent<BoxCollider>();
-            c.setSize({random.range(1.0f, 4.0f), random.range(0.5f, 2.0f), random.range(1.0f, 4.0f)});
-        }
-        engine->runFrame(1.0f / 60.0f);
-    }
+    Map() { map.settle(); }
 
     /// A point on the mesh about `distance` metres from `from` (anywhere on the map without one).
     Vec3 awayFrom(const Vec3* from, float distance) {

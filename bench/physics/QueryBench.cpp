@@ -6,12 +6,8 @@
 // 0.5 m spheres over 20 m; "moved" rays follow a move of every animal, as after a frame of agents.
 // At the end the ratio of each pair is printed (medians with --benchmark_repetitions).
 
-#include "platform/content/ContentScenes.h"
-#include "platform/core/Asset.h"
-#include "platform/core/Engine.h"
-#include "platform/core/Log.h"
-#include "platform/core/Random.h"
-#include "platform/core/Scene.h"
+#include "BenchMap.h"
+
 #include "platform/physics/Physics.h"
 
 #include <benchmark/benchmark.h>
@@ -19,8 +15,6 @@
 #include <btBulletDynamicsCommon.h>
 
 #include <cmath>
-#include <filesystem>
-#include <fstream>
 #include <iostream>
 #include <map>
 #include <memory>
@@ -35,7 +29,7 @@ struct Ray {
 
 /// The map, built once through the engine, and a bare Bullet world with the same shapes.
 struct Map {
-    std::unique_ptr<Engine> engine;
+    BenchMap map{7, false};
     Scene* scene = nullptr;
     TerrainCollider* terrain = nullptr;
     // Bare Bullet.
@@ -52,37 +46,13 @@ struct Map {
     std::vector<btCollisionObject*> bareAnimals;
 
     Map() {
-        EventLog::instance().setEcho(false);
-        engine = std::make_unique<Engine>();
-        content::installContent(*engine);
-        auto file = std::filesystem::temp_directory_path() / "hunt-bench-physics.json";
-        std::ofstream(file)
-            << R"({"objects": [{"name": "Terrain", "position": [-200, 0, -200], "components": [
-            {"type": "TerrainCollider", "heightmap": {"heightmap": "hills", "size": 400, "resolution": 257, "height": 15, "seed": 5}}]}]})";
-        engine->scenes().loadSceneFile(file.string());
-        engine->runFrame(1.0f / 60.0f);
-        scene = engine->activeScene();
-        terrain = scene->find("Terrain")->getComponent<TerrainCollider>();
-        Random random(7);
-        auto ground = [&](float x, float z) { return terrain->surfaceHeight(x + 200, z + 200); };
+        scene = &map.scene();
+        terrain = &map.terrain();
+        Random& random = map.random();
+        auto ground = [&](float x, float z) { return map.ground(x, z); };
         auto place = [&](const char* name, float x, float z) -> SceneObject& {
-            SceneObject& o = scene->createObject(name);
-            o.transform().setPosition({x, ground(x, z), z});
-            o.transform().setLocalEulerAngles({0, random.range(0.0f, 360.0f), 0});
-            return o;
+            return map.place(name, x, z);
         };
-        for (int i = 0; i < 300; ++i) {
-            auto& c = place("Tree", random.range(-190.0f, 190.0f), random.range(-190.0f, 190.0f))
-                          .addComponent<CapsuleCollider>();
-            c.setCenter({0, 5, 0});
-            c.setRadius(0.4f);
-            c.setHeight(10.0f);
-        }
-        for (int i = 0; i < 100; ++i) {
-            auto& c = place("Rock", random.range(-190.0f, 190.0f), random.range(-190.0f, 190.0f))
-                          .addComponent<BoxCollider>();
-            c.setSize({random.range(1.0f, 4.0f), random.range(0.5f, 2.0f), random.range(1.0f, 4.0f)});
-        }
         for (int i = 0; i < 20; ++i) {
             SceneObject& animal =
                 place("Animal", random.range(-100.0f, 100.0f), random.range(-100.0f, 100.0f));
@@ -93,7 +63,7 @@ struct Map {
             c.setHeight(1.6f);
             c.setDirection(2);
         }
-        engine->runFrame(1.0f / 60.0f);
+        map.settle();
 
         bare = std::make_unique<btDiscreteDynamicsWorld>(&dispatcher, &broadphase, &solver, &configuration);
         bare->setForceUpdateAllAabbs(false);
