@@ -48,7 +48,7 @@ MountainLayout mountainLayout(const nlohmann::ordered_json& spec) {
     Clearing tarn = circle(spec, "tarn", {Vec2(120.0f, 95.0f) * k, 26.0f * k});
     layout.tarnCentre = tarn.centre;
     layout.tarnRadius = tarn.radius;
-    std::vector<Clearing> defaults = {{{200, 150}, 38}, {{135, 195}, 24}, {{275, 225}, 28}, {{205, 290}, 22}};
+    std::vector<Clearing> defaults = {{{200, 150}, 45}, {{135, 200}, 28}, {{275, 225}, 32}, {{210, 290}, 28}};
     for (Clearing& c : defaults) c = {c.centre * k, c.radius * k};
     layout.meadows = circles(spec, "meadows", std::move(defaults));
     return layout;
@@ -60,7 +60,7 @@ Color MountainLayout::groundColour(Vec2 p, float height, const Vec3& normal, flo
     c = lerp(c, kSnowTrodden, woodland(p) * 0.45f);
     float bare =
         smoothstep(0.66f, 0.8f, fbm(p / 38.0f, seed + 8u, 3)) * (1.0f - smoothstep(55.0f, 75.0f, height));
-    c = lerp(c, lerp(kGrassDry, kDirt, 0.4f), bare * 0.8f);
+    c = lerp(c, lerp(kDirt, kRockDark, 0.45f), bare * 0.65f);
     c = lerp(c, kRock, smoothstep(0.80f, 0.66f, normal.y));
     c = lerp(c, kRockDark, smoothstep(0.60f, 0.45f, normal.y));
     // Dark gravel along the tarn's shore, mud under its water.

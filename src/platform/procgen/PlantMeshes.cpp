@@ -58,12 +58,12 @@ void makePine(Mesh& mesh, const Json& spec) {
         b.frustum(Vec3(0, y0, 0) + lean * 0.3f, Vec3(0, top, 0) + lean, radius, 0.0f, 7, c, true, &under,
                   twist);
         if (snow > 0.0f) {
-            // Snow lies on the upper part of the tier, a little proud of the needles.
-            float f0 = 1.0f - 0.55f * snow;
-            Vec3 base =
-                lerp(Vec3(0, y0, 0) + lean * 0.3f, Vec3(0, top, 0) + lean, f0) + Vec3(0, 0.04f * h, 0);
-            b.frustum(base, Vec3(0, top + 0.03f * h, 0) + lean, radius * (1.0f - f0) * 1.08f, 0.0f, 7, kSnow,
-                      true, &under, twist);
+            // Snow lies on the skirt of the tier, the part the tier above leaves in sight, with a
+            // rim of needles showing below it.
+            Vec3 from = Vec3(0, y0, 0) + lean * 0.3f, to = Vec3(0, top, 0) + lean;
+            float f0 = 0.14f, f1 = 0.14f + (t + 1 == tiers ? 0.75f : 0.5f) * snow;
+            b.frustum(lerp(from, to, f0), lerp(from, to, f1), radius * (1.0f - f0) * 1.05f,
+                      radius * (1.0f - f1) * 1.05f, 7, kSnow, false, nullptr, twist);
         }
     }
     b.endPart();
@@ -180,10 +180,10 @@ void makeReeds(Mesh& mesh, const Json& spec) {
         Vec3 top = root + Vec3(std::cos(a) * 0.12f * bh, bh, std::sin(a) * 0.12f * bh);
         float w = h * 0.022f;
         blade(b, root, top, side, w, base, tip);
-        if (k % 4 == 0) {
+        if (k % 5 == 0) {
             // A cattail a little below the stem's tip.
-            Vec3 at = root + (top - root) * 0.78f;
-            b.segment(at, at + (top - root) * 0.12f, Vec2(w * 3.2f), Vec2(w * 3.0f), kCattail);
+            Vec3 at = root + (top - root) * 0.8f;
+            b.segment(at, at + (top - root) * 0.09f, Vec2(w * 2.0f), Vec2(w * 1.8f), kCattail);
         }
     }
     b.endPart();

@@ -43,7 +43,7 @@ float ValleyLayout::heightAt(Vec2 p) const {
 
 float ValleyLayout::woodland(Vec2 p) const {
     float k = size / 400.0f;
-    float lone = fbm(p / (38.0f * k), seed + 11u, 3) * 1.8f - 0.75f;
+    float lone = fbm(p / (38.0f * k), seed + 11u, 3) * 1.8f - 0.85f;
     float groves = slopeWeight(p) * (fbm(p / (50.0f * k), seed + 12u, 3) * 1.6f - 0.3f);
     float shore = smoothstep(1.2f, 1.8f, pondDistance(p));
     return clamp01(std::max(lone, groves)) * (1.0f - clearingWeight(p)) * shore;
