@@ -3,7 +3,12 @@
 #include "platform/boot/EngineServices.h"
 #include "platform/content/ContentPaths.h"
 #include "platform/core/Engine.h"
+#include "platform/core/Log.h"
+#include "platform/store/DataFolderLock.h"
 #include "platform/store/DataPaths.h"
+#include "platform/store/DurableFile.h"
+#include "platform/store/PrefStore.h"
+#include "platform/store/SaveStore.h"
 #include "platform/store/Settings.h"
 
 #include <algorithm>
@@ -11,14 +16,29 @@
 
 namespace hunt::app {
 
+DataFolderInUse::DataFolderInUse(const std::filesystem::path& dataDir)
+    : std::runtime_error("another copy of the game is using " + dataDir.string() +
+                         "; close it first, or give this one a folder of its own with --data-dir") {}
+
 std::unique_ptr<Engine> createEngine(const LaunchOptions& options) {
     DataPaths paths = DataPaths::resolve(options.dataDir);
+    DataFolderLock::Attempt lock = DataFolderLock::acquire(paths.dataDir);
+    if (lock.taken) throw DataFolderInUse(paths.dataDir);
+    if (!lock.lock) log::warn("APP", "running without the data-folder lock: " + lock.problem);
     Settings settings =
         Settings::load(content::contentPath("settings.json"), paths.userSettingsFile(), options.settings);
     uint64_t seed = options.seed ? *options.seed : uint64_t(settings.getInt("seed", 1));
 
     auto engine = std::make_unique<Engine>(EngineOptions{seed, options.headless});
+    if (lock.lock) {
+        engine->emplaceService<DataFolderLock>(std::move(*lock.lock));
+    }
     boot::placeServices(*engine, std::move(settings), {paths.dataDir, {}});
+    // The folder is ours alone now, so what a killed run left half-written can go.
+    if (engine->findService<DataFolderLock>()) {
+        removeLeftoverTemporaries(engine->service<SaveStore>().filePath());
+        removeLeftoverTemporaries(engine->service<PrefStore>().filePath());
+    }
     return engine;
 }
 

@@ -5,9 +5,10 @@
 //   tap TARGET              press and release (2 frames)
 //   press TARGET            press and hold (1 frame); release TARGET lets go (1 frame)
 //   drag TARGET X Y         press, move by X, Y screen pixels, release (7 frames)
-//   key down|up NAME        a key by name ("w", "space", "escape", ...)
+//   key down|up NAME        a key by name ("w", "space", "escape", "left shift", ...: Input::keyNames)
 //   button down|up NAME     "Fire1", "Fire2", "Jump", or a mouse button 0, 1, 2
 //   mouse DX DY             mouse movement in pixels, right and up positive
+//   (positions are screen pixels, origin bottom-left, y up)
 //   touch down|move|up ID X Y
 
 #include "platform/app/ScriptRunner.h"
@@ -17,21 +18,46 @@
 #include "platform/input/Input.h"
 #include "platform/ui/UiActions.h"
 
+#include <charconv>
+#include <cmath>
+
 namespace hunt::app {
 
 namespace {
 
 using Line = ScriptRunner::Line;
 
+/// Screen pixels: no screen is wider than this, and a NaN or infinity would poison every position
+/// computed from it.
+constexpr float kMostPixels = 1e6f;
+
 float coordinate(const std::string& word) {
-    try {
-        size_t used = 0;
-        float v = std::stof(word, &used);
-        if (used != word.size()) throw std::invalid_argument(word);
-        return v;
-    } catch (const std::exception&) {
-        throw ScriptError("expected a number, got '" + word + "'");
+    float v = 0;
+    const auto [end, error] = std::from_chars(word.data(), word.data() + word.size(), v);
+    if (word.empty() || error != std::errc() || end != word.data() + word.size() || !std::isfinite(v) ||
+        std::abs(v) > kMostPixels)
+        throw ScriptError("expected a number of pixels from -1000000 to 1000000, got '" + word + "'");
+    return v;
+}
+
+int touchId(const std::string& word) {
+    int id = 0;
+    const auto [end, error] = std::from_chars(word.data(), word.data() + word.size(), id);
+    if (word.empty() || error != std::errc() || end != word.data() + word.size() || id < 0)
+        throw ScriptError("expected a touch id, a whole number from 0, got '" + word + "'");
+    return id;
+}
+
+/// Names are checked here, not in Input: the window sends whatever its keyboard has.
+const std::string& keyName(const Line& l) {
+    if (l.words.size() < 3) throw ScriptError("usage: key down|up NAME");
+    const std::string& name = l.words[2];
+    if (!Input::isKeyName(name)) {
+        std::string names;
+        for (const std::string& known : Input::keyNames()) names += (names.empty() ? "" : ", ") + known;
+        throw ScriptError("unknown key '" + name + "'; the keys are " + names);
     }
+    return name;
 }
 
 bool downOrUp(const Line& l, const char* usage) {
@@ -85,7 +111,8 @@ const bool registered = [] {
         frames(r, steps + 2);
     });
     ScriptRunner::addCommand("key", [](ScriptRunner& r, const Line& l) {
-        input(r).key(l.words.size() > 2 ? l.words[2] : "", downOrUp(l, "key down|up NAME"));
+        const bool down = downOrUp(l, "key down|up NAME");
+        input(r).key(keyName(l), down);
     });
     ScriptRunner::addCommand("button", [](ScriptRunner& r, const Line& l) {
         bool down = downOrUp(l, "button down|up NAME");
@@ -108,7 +135,7 @@ const bool registered = [] {
                        : phase == "move" ? TouchPhase::Moved
                        : phase == "up"   ? TouchPhase::Ended
                                          : throw ScriptError(usage);
-        input(r).touch(int(coordinate(l.words[2])), p, coordinate(l.words[3]), coordinate(l.words[4]));
+        input(r).touch(touchId(l.words[2]), p, coordinate(l.words[3]), coordinate(l.words[4]));
     });
     return true;
 }();

@@ -13,6 +13,7 @@
 #include "platform/store/PrefStore.h"
 #include "platform/store/SaveStore.h"
 
+#include <charconv>
 #include <cmath>
 #include <istream>
 #include <ostream>
@@ -87,15 +88,22 @@ json parseValue(const std::string& text) {
     return text;
 }
 
-double number(const std::string& word, const char* what) {
-    try {
-        size_t used = 0;
-        double v = std::stod(word, &used);
-        if (used != word.size() || !std::isfinite(v) || v < 0) throw std::invalid_argument(word);
-        return v;
-    } catch (const std::exception&) {
-        throw ScriptError(std::string("expected ") + what + ", got '" + word + "'");
+/// The most frames one line runs, and the most seconds it waits: beyond anything a script needs,
+/// and well inside what the counters hold.
+constexpr double kMaxFrames = 2147483647.0;
+constexpr double kMaxSeconds = 1e7;
+
+/// A number from 0 to `most`, as the word reads in full; anything else names what was expected.
+double number(const std::string& word, const char* what, double most, bool whole) {
+    double v = 0;
+    const auto [end, error] = std::from_chars(word.data(), word.data() + word.size(), v);
+    const bool ok = !word.empty() && error == std::errc() && end == word.data() + word.size() &&
+                    std::isfinite(v) && v >= 0 && v <= most && (!whole || std::trunc(v) == v);
+    if (!ok) {
+        throw ScriptError(std::string("expected ") + what + (whole ? ", a whole number" : ", a number") +
+                          " from 0 to " + std::to_string((long long)most) + ", got '" + word + "'");
     }
+    return v;
 }
 
 void expectWords(const ScriptRunner::Line& line, size_t least, const char* usage) {
@@ -135,18 +143,18 @@ Store& store(ScriptRunner& r, const char* name) {
 void registerBuiltins(std::map<std::string, ScriptRunner::Command>& c) {
     c["frames"] = [](ScriptRunner& r, const ScriptRunner::Line& l) {
         expectWords(l, 2, "frames N");
-        double n = number(l.words[1], "a number of frames");
-        for (long i = 0; i < long(n); ++i) r.frame();
+        const long n = long(number(l.words[1], "a number of frames", kMaxFrames, true));
+        for (long i = 0; i < n; ++i) r.frame();
     };
     c["seconds"] = [](ScriptRunner& r, const ScriptRunner::Line& l) {
         expectWords(l, 2, "seconds T");
-        double end = r.engine().time().realTime() + number(l.words[1], "seconds") - 1e-9;
+        double end = r.engine().time().realTime() + number(l.words[1], "seconds", kMaxSeconds, false) - 1e-9;
         while (r.engine().time().realTime() < end) r.frame();
     };
     c["wait-scene"] = [](ScriptRunner& r, const ScriptRunner::Line& l) {
         expectWords(l, 3, "wait-scene NAME_OR_INDEX T");
         const std::string& want = l.words[1];
-        double limit = r.engine().time().realTime() + number(l.words[2], "seconds");
+        double limit = r.engine().time().realTime() + number(l.words[2], "seconds", kMaxSeconds, false);
         auto arrived = [&] {
             Scene* s = r.engine().activeScene();
             return s && (s->name() == want || std::to_string(s->buildIndex()) == want);
@@ -184,11 +192,10 @@ void registerBuiltins(std::map<std::string, ScriptRunner::Command>& c) {
     c["dump"] = [](ScriptRunner& r, const ScriptRunner::Line& l) {
         expectWords(l, 2, "dump TARGET|save|prefs|scene|time|log");
         const std::string& what = l.words[1];
-        if (what == "save") return r.print(json{{"save", store<SaveStore>(r, "save store").dump()}}.dump());
-        if (what == "prefs")
-            return r.print(json{{"prefs", store<PrefStore>(r, "preference store").dump()}}.dump());
-        if (what == "scene") return r.print(dumpScene(activeScene(r)).dump());
-        if (what == "time") return r.print(dumpTime(r.engine()).dump());
+        if (what == "save") return r.print(json{{"save", store<SaveStore>(r, "save store").dump()}});
+        if (what == "prefs") return r.print(json{{"prefs", store<PrefStore>(r, "preference store").dump()}});
+        if (what == "scene") return r.print(dumpScene(activeScene(r)));
+        if (what == "time") return r.print(dumpTime(r.engine()));
         if (what == "log") {
             json entries = json::array();
             for (LogEvent& e : EventLog::instance().take()) {
@@ -196,17 +203,18 @@ void registerBuiltins(std::map<std::string, ScriptRunner::Command>& c) {
                 entry["kind"] = e.kind;
                 entries.push_back(std::move(entry));
             }
-            return r.print(json{{"log", entries}}.dump());
+            return r.print(json{{"log", entries}});
         }
         ScriptTarget target = resolveTarget(activeScene(r), what);
         json out = target.component ? dumpComponent(*target.component) : dumpObject(*target.object);
         out["target"] = what;
-        r.print(out.dump());
+        r.print(out);
     };
     c["save"] = [](ScriptRunner& r, const ScriptRunner::Line& l) {
         expectWords(l, 4, "save KEY int|bool|string VALUE");
         SaveStore& s = store<SaveStore>(r, "save store");
         const std::string& key = l.words[1];
+        if (key.find('\0') != std::string::npos) throw ScriptError("a key may not hold a NUL character");
         const std::string& type = l.words[2];
         std::string value = l.rest(3);
         if (l.words.size() == 4) value = l.words[3];  // a quoted string loses its quotes
@@ -252,6 +260,11 @@ ScriptRunner::ScriptRunner(Engine& engine, float frameTime, std::ostream& out, s
     : m_engine(engine), m_frameTime(frameTime), m_out(out), m_err(err) {}
 
 void ScriptRunner::print(const std::string& json) { m_out << json << '\n' << std::flush; }
+
+void ScriptRunner::print(const nlohmann::ordered_json& value) {
+    // Saved strings and texts may hold any bytes; the line stays JSON.
+    print(value.dump(-1, ' ', false, nlohmann::ordered_json::error_handler_t::replace));
+}
 
 void ScriptRunner::frame() {
     if (m_step)

@@ -4,7 +4,8 @@
 // line and ends the run with exit code 1.
 //
 //   frames N                      run N frames
-//   seconds T                     run frames until T seconds of real time have passed
+//   seconds T                     run frames until T seconds of the run's clock have passed: frames
+//                                 of the fixed frame time, whatever the time scale; not wall time
 //   wait-scene NAME_OR_INDEX T    run frames until that scene runs; fail after T real seconds
 //   call TARGET METHOD [ARG]      call a registered method, as a bound UI event would
 //   set TARGET FIELD VALUE        set a registered field (a JSON value; bare text is a string)
@@ -12,6 +13,8 @@
 //   save KEY int|bool|string VALUE, delete-all
 //
 // Targets: see ScriptTarget.h. Arguments that contain spaces go in double quotes.
+
+#include <nlohmann/json.hpp>
 
 #include <functional>
 #include <iosfwd>
@@ -56,6 +59,8 @@ public:
     void frame();
     /// Prints one JSON line.
     void print(const std::string& json);
+    /// Prints a value as one JSON line; bytes that are not UTF-8 show as U+FFFD.
+    void print(const nlohmann::ordered_json& value);
 
 private:
     static std::map<std::string, Command>& commands();

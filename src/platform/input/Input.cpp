@@ -66,6 +66,29 @@ Input::Input(InputConfig config) : m_config(config) {}
 
 void Input::push(Event event) { m_queue.push_back(std::move(event)); }
 
+const std::vector<std::string>& Input::keyNames() {
+    static const std::vector<std::string> names = [] {
+        std::vector<std::string> out;
+        for (char c = 'a'; c <= 'z'; ++c) out.emplace_back(1, c);
+        for (char c = '0'; c <= '9'; ++c) out.emplace_back(1, c);
+        for (int f = 1; f <= 12; ++f) out.push_back("f" + std::to_string(f));
+        for (const char* name :
+             {"space", "escape",     "return",      "tab",       "backspace",  "delete",   "insert",
+              "home",  "end",        "pageup",      "pagedown",  "up",         "down",     "left",
+              "right", "left shift", "right shift", "left ctrl", "right ctrl", "left alt", "right alt"}) {
+            out.emplace_back(name);
+        }
+        return out;
+    }();
+    return names;
+}
+
+bool Input::isKeyName(std::string_view name) {
+    const std::string lower = lowerCase(name);
+    const std::vector<std::string>& names = keyNames();
+    return std::find(names.begin(), names.end(), lower) != names.end();
+}
+
 void Input::keyDown(std::string_view name) {
     Event e;
     e.kind = Event::Kind::Key;

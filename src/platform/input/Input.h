@@ -89,6 +89,11 @@ public:
     void keyDown(std::string_view name);
     void keyUp(std::string_view name);
     void key(std::string_view name, bool down) { down ? keyDown(name) : keyUp(name); }
+    /// The key names a script may send: those of the list above and the other named keys of a
+    /// keyboard, as the window sends them ("left alt", "delete", "pageup", ...). Any case.
+    static bool isKeyName(std::string_view name);
+    /// Every such name, in a readable order.
+    static const std::vector<std::string>& keyNames();
     /// Relative movement in pixels, right and up positive (what "Mouse X/Y" read).
     void mouseMove(float dx, float dy);
     /// The pointer's place in screen pixels, origin bottom-left (what the UI reads).

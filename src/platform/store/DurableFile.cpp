@@ -2,6 +2,7 @@
 
 #include <cerrno>
 #include <cstdio>
+#include <cstdlib>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <system_error>
@@ -70,12 +71,15 @@ bool writeFileDurably(const fs::path& path, std::string_view bytes, std::string*
     const fs::path folder = path.parent_path();
     if (!createFolders(folder, error)) return false;
 
-    const fs::path temp = fs::path(path).concat(".tmp");
-    const int fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0600);
+    // A fresh name, created exclusively: whatever stands at a name known in advance (a symlink
+    // planted to make us overwrite another file) is never opened.
+    std::string name = temporaryPrefix(path) + "XXXXXX";
+    const int fd = ::mkostemp(name.data(), O_CLOEXEC);
     if (fd < 0) {
-        if (error) *error = errnoText("cannot create " + temp.string(), errno);
+        if (error) *error = errnoText("cannot create a temporary file beside " + path.string(), errno);
         return false;
     }
+    const fs::path temp = name;
     auto abandon = [&](const std::string& what, int code) {
         if (error) *error = errnoText(what, code);
         ::unlink(temp.c_str());
@@ -96,6 +100,21 @@ bool writeFileDurably(const fs::path& path, std::string_view bytes, std::string*
         return abandon("cannot rename " + temp.string() + " to " + path.string(), errno);
     }
     return syncFolder(folder, error);
+}
+
+std::string temporaryPrefix(const fs::path& path) { return path.string() + ".tmp-"; }
+
+void removeLeftoverTemporaries(const fs::path& path) {
+    const std::string prefix = fs::path(temporaryPrefix(path)).filename().string();
+    // The fixed name earlier versions used.
+    const std::string older = path.filename().string() + ".tmp";
+    std::error_code ec;
+    for (const fs::directory_entry& entry : fs::directory_iterator(path.parent_path(), ec)) {
+        const std::string name = entry.path().filename().string();
+        if (name.rfind(prefix, 0) != 0 && name != older) continue;
+        // Files and links only (a link is removed, not what it points at); never a folder.
+        if (entry.is_symlink(ec) || entry.is_regular_file(ec)) ::unlink(entry.path().c_str());
+    }
 }
 
 }  // namespace hunt

@@ -11,11 +11,19 @@
 
 namespace hunt {
 
-/// Writes the bytes to a temporary file beside `path`, flushes it to the disk, renames it over
-/// `path` and flushes the folder, so a crash at any moment leaves either the old file or the new one.
+/// Writes the bytes to a temporary file beside `path` (a fresh name, `<path>.tmp-XXXXXX`, created
+/// exclusively), flushes it to the disk, renames it over `path` and flushes the folder, so a crash
+/// at any moment leaves either the old file or the new one.
 /// Creates missing folders. On failure returns false, leaves `path` as it was and, when `error` is
 /// given, puts the reason there. Files are created readable by the owner only.
 bool writeFileDurably(const std::filesystem::path& path, std::string_view bytes,
                       std::string* error = nullptr);
+
+/// The start of the names writeFileDurably gives its temporary files for `path`.
+std::string temporaryPrefix(const std::filesystem::path& path);
+
+/// Removes the temporary files a write for `path` left behind when the program was killed in it.
+/// Only for the folder's one writer (the data-folder lock): another writer's file may be in flight.
+void removeLeftoverTemporaries(const std::filesystem::path& path);
 
 }  // namespace hunt

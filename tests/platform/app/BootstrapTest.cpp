@@ -3,12 +3,17 @@
 #include "platform/app/Bootstrap.h"
 #include "platform/core/Engine.h"
 #include "platform/core/Log.h"
+#include "platform/store/DataFolderLock.h"
 #include "platform/store/SaveStore.h"
 #include "platform/store/Settings.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
+#include <fstream>
+#include <string>
+#include <vector>
 
 namespace hunt::app {
 namespace {
@@ -55,6 +60,32 @@ TEST_F(Bootstrap, AWrongPasswordKeepsTheOldFileAsideAndStartsEmpty) {
     for (auto& e : EventLog::instance().entries())
         if (e.kind == "log" && e.data["tag"] == "STORE" && e.data["level"] == "error") ++storeLines;
     EXPECT_EQ(storeLines, 1) << "one line says so";
+}
+
+TEST_F(Bootstrap, ASecondCopyOnTheSameDataFolderStopsBeforeTouchingIt) {
+    // Another process, as far as the lock can tell: flock belongs to the open file.
+    DataFolderLock::Attempt other = DataFolderLock::acquire(dir);
+    ASSERT_TRUE(other.lock);
+    EXPECT_THROW(createEngine(options), DataFolderInUse);
+    EXPECT_TRUE(DataFolderLock::acquire(dir).taken);
+    other.lock.reset();
+    auto engine = createEngine(options);
+    EXPECT_TRUE(DataFolderLock::acquire(dir).taken) << "the run holds it";
+    engine.reset();
+    EXPECT_TRUE(DataFolderLock::acquire(dir).lock) << "and lets go when it ends";
+}
+
+TEST_F(Bootstrap, TheStartClearsWhatAKilledSaveLeftHalfWritten) {
+    std::filesystem::create_directories(dir);
+    for (const char* name : {"save.dat.tmp-a1B2c3", "prefs.xml.tmp-Zz9Yy8", "save.dat.tmp"}) {
+        std::ofstream(dir / name) << "half";
+    }
+    std::ofstream(dir / "notes.txt") << "the player's";
+    auto engine = createEngine(options);
+    std::vector<std::string> names;
+    for (auto& entry : std::filesystem::directory_iterator(dir)) names.push_back(entry.path().filename());
+    std::sort(names.begin(), names.end());
+    EXPECT_EQ(names, (std::vector<std::string>{"hunt.lock", "notes.txt"}));
 }
 
 TEST_F(Bootstrap, SettingsOverridesReachTheEngine) {

@@ -6,6 +6,9 @@
 #include "platform/app/ScriptRunner.h"
 #include "platform/core/Log.h"
 #include "platform/core/TypeRegistry.h"
+#include "platform/store/SaveStore.h"
+#include "platform/store/Settings.h"
+#include "platform/store/StoreSetup.h"
 
 #include <gtest/gtest.h>
 
@@ -117,6 +120,36 @@ TEST_F(Runner, WritesAndDumpsTheSaveStore) {
     EXPECT_TRUE(d[2].contains("prefs"));
 }
 
+// A saved string that was not UTF-8 once made every later `dump save` fail, even after a restart.
+TEST_F(Runner, BytesThatAreNotUtf8AreKeptAndDumpedWithReplacementCharacters) {
+    const std::string odd = "caf\xe9 \xff\xfe";
+    EventLog::instance().setEcho(false);
+    ASSERT_EQ(run("save name string \"" + odd + "\"\nset \"Main Menu/Start\" word " + odd +
+                  "\ndump save\ndump \"Main Menu/Start:Counter\"\ndump log\n"),
+              0)
+        << err.str();
+    EventLog::instance().setEcho(true);
+    const auto d = dumps();
+    ASSERT_EQ(d.size(), 3u);
+    EXPECT_EQ(d[0]["save"]["name"]["value"], "caf\uFFFD \uFFFD\uFFFD");
+    EXPECT_EQ(d[1]["fields"]["word"], "caf\uFFFD \uFFFD\uFFFD");
+    EXPECT_EQ(t.engine().service<SaveStore>().loadString("name"), odd) << "the store keeps the bytes";
+    SaveStoreOptions cheap;
+    cheap.kdfLimits = KdfLimits::minimum();
+    SaveStore next(t.dataDir(), cheap);
+    configureSaveStore(next, t.engine().service<Settings>());
+    EXPECT_EQ(next.loadString("name"), odd) << "and so does the next run";
+}
+
+TEST_F(Runner, AKeyWithANulCharacterIsALineErrorNotACrash) {
+    EventLog::instance().setEcho(false);
+    EXPECT_EQ(run(std::string("save \"a\0b\" int 3\n", 18)), 1);
+    EventLog::instance().setEcho(true);
+    EXPECT_NE(err.str().find("test.script:1: a key may not hold a NUL character"), std::string::npos)
+        << err.str();
+    EXPECT_TRUE(t.engine().service<SaveStore>().dump().empty());
+}
+
 TEST_F(Runner, DumpsTheSceneAndTheEventLog) {
     EventLog::instance().clear();
     log::info("TEST", "hello");
@@ -147,17 +180,36 @@ TEST_P(RunnerErrors, NameTheLineAndStopTheRun) {
 
 INSTANTIATE_TEST_SUITE_P(
     Lines, RunnerErrors,
-    ::testing::Values(BadLine{"fram 3", "unknown command 'fram'"}, BadLine{"frames", "usage: frames N"},
-                      BadLine{"frames -2", "expected a number of frames"},
-                      BadLine{"call Nowhere bump", "no object at 'Nowhere'"},
-                      BadLine{"call \"Main Menu/Start\" fly", "has a method 'fly'"},
-                      BadLine{"call \"Main Menu/Start\" add lots", "expected a whole number"},
-                      BadLine{"set \"Main Menu/Start\" helth 3", "has a field 'helth'"},
-                      BadLine{"dump @Nope", "unknown component type 'Nope'"},
-                      BadLine{"dump @Counter#3", "no object number 3"},
-                      BadLine{"save gold int many", "expected a 32-bit whole number"},
-                      BadLine{"wait-scene nowhere 0.1", "did not start within"},
-                      BadLine{"call \"Main Menu/Start bump", "not closed"}));
+    ::testing::Values(
+        BadLine{"fram 3", "unknown command 'fram'"}, BadLine{"frames", "usage: frames N"},
+        BadLine{"frames -2", "expected a number of frames"},
+        BadLine{"call Nowhere bump", "no object at 'Nowhere'"},
+        BadLine{"call \"Main Menu/Start\" fly", "has a method 'fly'"},
+        BadLine{"call \"Main Menu/Start\" add lots", "expected a whole number"},
+        BadLine{"set \"Main Menu/Start\" helth 3", "has a field 'helth'"},
+        BadLine{"dump @Nope", "unknown component type 'Nope'"},
+        BadLine{"dump @Counter#3", "no object number 3"},
+        BadLine{"save gold int many", "expected a 32-bit whole number"},
+        BadLine{"wait-scene nowhere 0.1", "did not start within"},
+        BadLine{"call \"Main Menu/Start bump", "not closed"},
+        // Numbers that were once taken silently wrong.
+        BadLine{"frames 1e19", "expected a number of frames, a whole number from 0 to 2147483647"},
+        BadLine{"frames 2.5", "a whole number"}, BadLine{"seconds nan", "expected seconds"},
+        BadLine{"seconds inf", "expected seconds"}, BadLine{"seconds 1e300", "expected seconds"},
+        BadLine{"set \"Main Menu/Start\" count 99999999999", "99999999999 is out of range"},
+        BadLine{"set \"Main Menu/Start\" count 4294967296", "4294967296 is out of range"},
+        BadLine{"set \"Main Menu/Start\" step 1e308", "is out of range for a number"},
+        BadLine{"set \"Main Menu/Start\" step 1e400", "a number is out of range"},
+        BadLine{"set \"Main Menu/Start\" count [[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[["
+                "[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[["
+                "[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[["
+                "[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[",
+                "nest more than 256 levels"},
+        BadLine{"save gold int 99999999999999999999", "expected a 32-bit whole number"},
+        BadLine{"key down shift", "unknown key 'shift'; the keys are a, b, c"},
+        BadLine{"key down", "usage: key down|up NAME"}, BadLine{"mouse nan 0", "expected a number of pixels"},
+        BadLine{"mouse 0 1e39", "expected a number of pixels"},
+        BadLine{"touch down 1e10 5 5", "expected a touch id"}));
 
 }  // namespace
 }  // namespace testing

@@ -55,6 +55,23 @@ TEST_F(DurableFileTest, AFailedWriteLeavesTheOldStateAndNoTemporaryFile) {
     EXPECT_TRUE(fs::is_directory(dir() / "a-folder" / "inside"));
 }
 
+// The temporary file once had a fixed name, opened without O_EXCL: a link planted there made the
+// game overwrite whatever it pointed at.
+TEST_F(DurableFileTest, ALinkPlantedBesideTheFileIsNeverWrittenThrough) {
+    const fs::path path = dir() / "save.dat";
+    writeBytes(dir() / "victim", "the player's other file");
+    for (const char* name : {"save.dat.tmp", "save.dat.tmp-XXXXXX", "save.dat.tmp-000000"}) {
+        fs::create_symlink(dir() / "victim", dir() / name);
+    }
+    for (int i = 0; i < 20; ++i) ASSERT_TRUE(writeFileDurably(path, "save " + std::to_string(i)));
+    EXPECT_EQ(readBytes(dir() / "victim"), "the player's other file");
+    EXPECT_EQ(readBytes(path), "save 19");
+    EXPECT_EQ(folderListing(dir()).size(), 5u) << "no temporary file stays";
+    removeLeftoverTemporaries(path);
+    EXPECT_EQ(folderListing(dir()), (std::vector<std::string>{"save.dat", "victim"}));
+    EXPECT_EQ(readBytes(dir() / "victim"), "the player's other file");
+}
+
 TEST_F(DurableFileTest, ReadTellsMissingFromFailedAndRefusesHugeFiles) {
     EXPECT_EQ(readFileBytes(dir() / "absent", 100).status, FileBytes::Status::Missing);
     EXPECT_EQ(readFileBytes(dir(), 100).status, FileBytes::Status::Failed);
