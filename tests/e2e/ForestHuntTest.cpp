@@ -53,6 +53,9 @@ protected:
         run("language", "save language string english\nsave currentlevel int " +
                             std::to_string(currentlevel) + "\nsave showad bool false\n" + extra);
     }
+    /// What a player does first: close the briefing, over which the hunt waits frozen, and wait the
+    /// 1.1 s of its closing.
+    static constexpr const char* kCloseBriefing = "tap Player/HUD/Briefing/Window/Close\nseconds 1.2\n";
     static std::string text(const json& dump) { return dump["fields"]["text"].get<std::string>(); }
     static bool shown(const json& dump) { return dump["activeSelf"].get<bool>(); }
     std::filesystem::path dir;
@@ -60,7 +63,7 @@ protected:
 
 TEST_F(ForestHunt, ATimedMissionEndsInGameOverThreeSecondsAfterTheCountdownShowsZero) {
     saved(2);  // Wolf1 within 150 s
-    auto d = run("hunt_forest", R"(
+    auto d = run("hunt_forest", std::string(kCloseBriefing) + R"(
         dump Player/HUD/Timer
         set Player:gameHandler remainingtime 1
         seconds 1.1
@@ -85,7 +88,7 @@ TEST_F(ForestHunt, ATimedMissionEndsInGameOverThreeSecondsAfterTheCountdownShows
 
 TEST_F(ForestHunt, KillingTheTargetCompletesTheHuntPaysAndOpensTheNextMission) {
     saved(2, "save levelunlocked int 2\nsave gold int 1000\n");
-    auto d = run("hunt_forest", R"(
+    auto d = run("hunt_forest", std::string(kCloseBriefing) + R"(
         set Animals/Wolf1:animalHealth health 0
         call Animals/Wolf1:animalHealth check
         seconds 2.9
@@ -107,7 +110,7 @@ TEST_F(ForestHunt, KillingTheTargetCompletesTheHuntPaysAndOpensTheNextMission) {
 
 TEST_F(ForestHunt, APredatorThatKillsItsPreyFailsTheHuntWithItsKillSentence) {
     saved(3);  // Fox1 and Rabbit1, side by side
-    auto d = run("hunt_forest", R"(
+    auto d = run("hunt_forest", std::string(kCloseBriefing) + R"(
         set Animals/Rabbit1:animalHealth health 5
         seconds 30
         dump Player/HUD/GameOverPanel/Window/Reason:Text
@@ -120,7 +123,7 @@ TEST_F(ForestHunt, APredatorThatKillsItsPreyFailsTheHuntWithItsKillSentence) {
 
 TEST_F(ForestHunt, AWoundedAnimalThatEscapesFailsTheHuntWithItsEscapeSentence) {
     saved(1);  // Boar1
-    auto d = run("hunt_forest", R"(
+    auto d = run("hunt_forest", std::string(kCloseBriefing) + R"(
         set Animals/Boar1:animalHealth health 50
         call Animals/Boar1:animalHealth check
         seconds 60
