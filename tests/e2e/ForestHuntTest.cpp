@@ -5,6 +5,7 @@
 #include "platform/app/ScriptRunner.h"
 #include "platform/core/Engine.h"
 #include "platform/core/Log.h"
+#include "platform/core/Math.h"
 
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
@@ -53,6 +54,9 @@ protected:
         run("language", "save language string english\nsave currentlevel int " +
                             std::to_string(currentlevel) + "\nsave showad bool false\n" + extra);
     }
+    /// What a player does first: close the briefing, over which the hunt waits frozen, and wait the
+    /// 1.1 s of its closing.
+    static constexpr const char* kCloseBriefing = "tap Player/HUD/Briefing/Window/Close\nseconds 1.2\n";
     static std::string text(const json& dump) { return dump["fields"]["text"].get<std::string>(); }
     static bool shown(const json& dump) { return dump["activeSelf"].get<bool>(); }
     std::filesystem::path dir;
@@ -60,7 +64,7 @@ protected:
 
 TEST_F(ForestHunt, ATimedMissionEndsInGameOverThreeSecondsAfterTheCountdownShowsZero) {
     saved(2);  // Wolf1 within 150 s
-    auto d = run("hunt_forest", R"(
+    auto d = run("hunt_forest", std::string(kCloseBriefing) + R"(
         dump Player/HUD/Timer
         set Player:gameHandler remainingtime 1
         seconds 1.1
@@ -85,7 +89,7 @@ TEST_F(ForestHunt, ATimedMissionEndsInGameOverThreeSecondsAfterTheCountdownShows
 
 TEST_F(ForestHunt, KillingTheTargetCompletesTheHuntPaysAndOpensTheNextMission) {
     saved(2, "save levelunlocked int 2\nsave gold int 1000\n");
-    auto d = run("hunt_forest", R"(
+    auto d = run("hunt_forest", std::string(kCloseBriefing) + R"(
         set Animals/Wolf1:animalHealth health 0
         call Animals/Wolf1:animalHealth check
         seconds 2.9
@@ -107,7 +111,7 @@ TEST_F(ForestHunt, KillingTheTargetCompletesTheHuntPaysAndOpensTheNextMission) {
 
 TEST_F(ForestHunt, APredatorThatKillsItsPreyFailsTheHuntWithItsKillSentence) {
     saved(3);  // Fox1 and Rabbit1, side by side
-    auto d = run("hunt_forest", R"(
+    auto d = run("hunt_forest", std::string(kCloseBriefing) + R"(
         set Animals/Rabbit1:animalHealth health 5
         seconds 30
         dump Player/HUD/GameOverPanel/Window/Reason:Text
@@ -120,7 +124,7 @@ TEST_F(ForestHunt, APredatorThatKillsItsPreyFailsTheHuntWithItsKillSentence) {
 
 TEST_F(ForestHunt, AWoundedAnimalThatEscapesFailsTheHuntWithItsEscapeSentence) {
     saved(1);  // Boar1
-    auto d = run("hunt_forest", R"(
+    auto d = run("hunt_forest", std::string(kCloseBriefing) + R"(
         set Animals/Boar1:animalHealth health 50
         call Animals/Boar1:animalHealth check
         seconds 60
@@ -130,6 +134,113 @@ TEST_F(ForestHunt, AWoundedAnimalThatEscapesFailsTheHuntWithItsEscapeSentence) {
     ASSERT_EQ(d.size(), 2u);
     EXPECT_EQ(text(d[0]), "The boar got away!");
     EXPECT_TRUE(shown(d[1]));
+}
+
+// ---- Playing as a person: the look, the feet, two fingers, pause and restart -----------------------
+
+Vec3 vec(const json& v) { return {v[0].get<float>(), v[1].get<float>(), v[2].get<float>()}; }
+
+TEST_F(ForestHunt, AimTurnsThePlayersOwnLookOntoTheTargetsHeadOrBody) {
+    saved(1);  // Boar1 ahead of the start
+    auto d = run("hunt_forest", std::string(kCloseBriefing) + R"(
+        aim Animals/Boar1 head
+        dump "Player/Main Camera"
+        dump Player
+        dump Animals/Boar1/Body/Neck/Head
+        aim Animals/Boar1
+        dump "Player/Main Camera"
+        dump Animals/Boar1
+        frames 5
+        dump "Player/Main Camera"
+    )");
+    ASSERT_EQ(d.size(), 6u);
+    auto offBy = [](const json& camera, const json& target) {
+        const Vec3 eye = vec(camera["position"]);
+        const Vec3 forward = quatFromEuler(vec(camera["rotation"])) * Vec3(0, 0, 1);
+        return angleBetween(forward, vec(target["position"]) - eye);
+    };
+    EXPECT_LT(offBy(d[0], d[2]), 1.0f) << "looking at the head";
+    EXPECT_NEAR(vec(d[1]["rotation"]).x, 0.0f, 1e-3f) << "the pitch is the camera's, the player only turns";
+    EXPECT_NEAR(vec(d[0]["rotation"]).y, vec(d[1]["rotation"]).y, 1e-3f);
+    EXPECT_LT(offBy(d[3], d[4]), 3.0f) << "then at the body";
+    EXPECT_LT(glm::length(vec(d[5]["rotation"]) - vec(d[3]["rotation"])), 1e-3f)
+        << "the look stays where it was turned";
+}
+
+TEST_F(ForestHunt, APlayerPutSomewhereStandsOnTheGroundThere) {
+    saved(1);
+    // PlayerStart3 lies on the ground at (293.2, 16.184, 80.2).
+    auto d = run("hunt_forest", std::string(kCloseBriefing) + R"(
+        set Player position [293.2, 0, 80.2]
+        frames 10
+        dump Player
+        set Player position [293.2, 40, 80.2]
+        seconds 4
+        dump Player
+        dump Player:CharacterController
+    )");
+    ASSERT_EQ(d.size(), 3u);
+    EXPECT_NEAR(vec(d[0]["position"]).y, 16.184f, 0.05f) << "put under the ground, it stands on it";
+    EXPECT_NEAR(vec(d[1]["position"]).y, 16.184f, 0.05f) << "dropped from above, it lands";
+    EXPECT_EQ(d[2]["state"]["isGrounded"], true);
+}
+
+TEST_F(ForestHunt, OneFingerLooksWhileAnotherHoldsTheFireButton) {
+    saved(1);
+    auto d = run("hunt_forest", std::string(kCloseBriefing) + R"(
+        dump Player
+        touch down 1 300 360
+        frames 1
+        press Player/HUD/Controls/Fire
+        touch move 1 320 360
+        frames 1
+        touch move 1 340 360
+        frames 2
+        dump Player
+        dump Player/HUD/Controls/LookArea:FixedTouchField
+        release Player/HUD/Controls/Fire
+        touch move 1 350 360
+        frames 2
+        dump Player
+        dump Player:FPSInputController
+    )");
+    ASSERT_EQ(d.size(), 5u);
+    const float yaw0 = vec(d[0]["rotation"]).y;
+    // 40 px x XSensitivity 2 x the default sensitivity 0.1, then 10 px more.
+    EXPECT_NEAR(wrapAngle(vec(d[1]["rotation"]).y - yaw0), 8.0f, 0.05f);
+    EXPECT_EQ(d[2]["state"]["Pressed"], true);
+    EXPECT_EQ(d[2]["state"]["PointerId"], 1);
+    EXPECT_NEAR(wrapAngle(vec(d[3]["rotation"]).y - yaw0), 10.0f, 0.05f);
+    EXPECT_EQ(d[4]["fields"]["mobilecontrols"], true);
+}
+
+TEST_F(ForestHunt, EscapePausesAndRestartPlaysTheMissionAgain) {
+    saved(2);  // timed: the countdown shows what runs
+    auto d = run("hunt_forest", std::string(kCloseBriefing) + R"(
+        seconds 2
+        key down escape
+        frames 1
+        key up escape
+        dump Player/HUD/PausePanel
+        dump Player:gameHandler
+        seconds 3
+        dump Player:gameHandler
+        tap Player/HUD/PausePanel/Window/Buttons/Restart
+        frames 2
+        dump Player/HUD/Briefing
+        dump Player:gameHandler
+        dump time
+        dump save
+    )");
+    ASSERT_EQ(d.size(), 7u);
+    EXPECT_TRUE(shown(d[0]));
+    EXPECT_EQ(d[1]["fields"]["remainingtime"], d[2]["fields"]["remainingtime"])
+        << "nothing runs while paused";
+    EXPECT_LT(d[1]["fields"]["remainingtime"].get<float>(), 149.0f);
+    EXPECT_TRUE(shown(d[3])) << "the mission starts again at its briefing";
+    EXPECT_FLOAT_EQ(d[4]["fields"]["remainingtime"].get<float>(), 150.0f - 1.0f / 30.0f);
+    EXPECT_EQ(d[5]["timeScale"], 0.0);
+    EXPECT_EQ(d[6]["save"]["currentlevel"]["value"], 2) << "the same mission";
 }
 
 }  // namespace

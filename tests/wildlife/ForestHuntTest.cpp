@@ -2,6 +2,7 @@
 // hunt_forest.json beside the hunter, on its terrain, its navigation surface and its escape points.
 
 #include "WildlifeTestSupport.h"
+#include "hunt/controlsconfig.h"
 #include "hunt/gameHandler.h"
 #include "state/StoreKeys.h"
 #include "wildlife/animalHealth.h"
@@ -34,6 +35,11 @@ protected:
         SceneObject& sentinel =
             spawnEntry(R"({"name": "Sentinel", "components": [{"type": "animalHealth"}]})");
         t.hunt().tokill = {sentinel.getComponent<animalHealth>()};
+        // The hunt waits, frozen, behind its briefing until the player closes it.
+        if (auto* overlay = scene().findObjectOfType<controlsconfig>()) {
+            overlay->infoclose();
+            t.stepSeconds(1.2);
+        }
     }
 
     Scene& scene() { return t.engine().scene(); }

@@ -1,6 +1,7 @@
 #include "platform/app/ScriptRunner.h"
 
 #include "platform/app/Dumps.h"
+#include "platform/app/Placement.h"
 #include "platform/app/ScriptTarget.h"
 #include "platform/content/ObjectBuilder.h"
 #include "platform/content/TemplateLibrary.h"
@@ -179,7 +180,9 @@ void registerBuiltins(std::map<std::string, ScriptRunner::Command>& c) {
     c["set"] = [](ScriptRunner& r, const ScriptRunner::Line& l) {
         expectWords(l, 4, "set TARGET FIELD VALUE");
         Scene& scene = activeScene(r);
-        Component& owner = memberOwner(resolveTarget(scene, l.words[1]), l.words[2], false);
+        const ScriptTarget target = resolveTarget(scene, l.words[1]);
+        if (!target.component && setPlacement(*target.object, l.words[2], parseValue(l.rest(3)))) return;
+        Component& owner = memberOwner(target, l.words[2], false);
         content::SceneContext ctx(scene, r.engine().service<content::TemplateLibrary>());
         const TypeInfo& type = *owner.type();
         try {

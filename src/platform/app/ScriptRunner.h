@@ -8,7 +8,8 @@
 //                                 of the fixed frame time, whatever the time scale; not wall time
 //   wait-scene NAME_OR_INDEX T    run frames until that scene runs; fail after T real seconds
 //   call TARGET METHOD [ARG]      call a registered method, as a bound UI event would
-//   set TARGET FIELD VALUE        set a registered field (a JSON value; bare text is a string)
+//   set TARGET FIELD VALUE        set a registered field (a JSON value; bare text is a string), or an
+//                                 object's world "position" or "rotation" (Placement.h)
 //   dump TARGET | save | prefs | scene | time | log
 //   save KEY int|bool|string VALUE, delete-all
 //

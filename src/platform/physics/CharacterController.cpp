@@ -117,7 +117,7 @@ unsigned CharacterController::move(const Vec3& motion) {
 Vec3 CharacterController::settle(Vec3 foot) const {
     RaycastHit top;
     if (physics::raycast(scene(), foot + kUp * kSettleHeight, -kUp, kSettleHeight, top, collisionMask))
-        foot.y = std::max(foot.y, top.point.y + skinWidth);
+        if (foot.y < top.point.y) foot.y = top.point.y + skinWidth;
     return foot;
 }
 

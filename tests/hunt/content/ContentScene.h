@@ -1,7 +1,7 @@
 #pragma once
 // A hunt scene made of the shipped pieces: the forest's mission table as it stands, the player
-// template with its panels, a start marker per mission and a bare animal (health only) for every
-// target the table names, all under the names the table expects.
+// template with its panels, a start marker per mission on a patch of ground and a bare animal
+// (health only) for every target the table names, all under the names the table expects.
 
 #include "StoreServices.h"
 #include "TestEngine.h"
@@ -48,6 +48,12 @@ inline std::string contentHuntScene() {
     int i = 1;
     for (const std::string& m : markers) {
         objects.push_back({{"name", m}, {"position", markerPosition(i)}, {"rotation", markerRotation(i)}});
+        // Ground to stand on, its top at the marker, as a map has it.
+        nlohmann::ordered_json under = markerPosition(i);
+        under[1] = under[1].get<double>() - 0.5;
+        objects.push_back({{"name", m + "Ground"},
+                           {"position", under},
+                           {"components", {{{"type", "BoxCollider"}, {"size", {4, 1, 4}}}}}});
         ++i;
     }
     for (const std::string& a : animals)

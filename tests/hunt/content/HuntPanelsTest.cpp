@@ -3,6 +3,7 @@
 // panels filled in the saved language.
 
 #include "ContentScene.h"
+#include "hunt/controlsconfig.h"
 #include "hunt/levelcontroller.h"
 #include "wildlife/animalHealth.h"
 
@@ -103,6 +104,12 @@ TEST_F(HuntContentTest, EachMissionShowsItsTargetsBriefingStartAndCountdown) {
         EXPECT_EQ(hud("Timer").activeSelf(), timed);
         if (timed) {
             EXPECT_FLOAT_EQ(handler().timebased, float(level["time"].get<int>()));
+            // The countdown waits behind the briefing and runs once it is closed.
+            const float frozen = handler().remainingtime;
+            t.stepSeconds(1.0);
+            EXPECT_FLOAT_EQ(handler().remainingtime, frozen) << "frozen behind the briefing";
+            t.get<controlsconfig>("Player/HUD").infoclose();
+            t.stepSeconds(1.2);
             t.stepSeconds(1.0);
             EXPECT_EQ(text("Timer"), countdownText(handler().remainingtime));
             EXPECT_LT(handler().remainingtime, float(level["time"].get<int>()));
@@ -144,6 +151,8 @@ TEST_F(HuntContentTest, RunningOutOfTimeShowsTheGameOverPanelWithTheTimeoverSent
         contentJson("prefabs/hunt_player.json")["object"]["components"][0];
     start(2, "russian");
     ASSERT_TRUE(hud("Timer").activeSelf());
+    t.get<controlsconfig>("Player/HUD").infoclose();
+    t.stepSeconds(1.2);
     handler().remainingtime = 0.5f;
     ASSERT_TRUE(t.stepUntil([&] { return hud("GameOverPanel").activeSelf(); }, 60 * 5));
     EXPECT_EQ(text("GameOverPanel/Window/Reason"), handlerEntry["timeover"]["russian"].get<std::string>());

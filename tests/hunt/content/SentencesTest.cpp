@@ -112,7 +112,7 @@ TEST_F(HuntContentTest, EveryTextFitsItsLabelInEveryLanguage) {
             h.complete();
             h.GameOver(h.timeover.curSentence());
             h.timecounter->text = countdownText(599.0f);
-            for (const char* shown : {"Timer", "GameOverPanel"}) hud(shown).setActive(true);
+            for (const char* shown : {"Timer", "GameOverPanel", "PausePanel"}) hud(shown).setActive(true);
             for (const std::string& o : overflowing(*font, t.scene())) ADD_FAILURE() << o;
         }
 }
