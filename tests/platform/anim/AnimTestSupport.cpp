@@ -5,7 +5,7 @@
 #include "platform/core/Scene.h"
 #include "platform/core/TypeRegistry.h"
 
-namespace hunt::test {
+namespace hunt::testing {
 
 HUNT_REGISTER_COMPONENT(EventProbe) {
     t.method("bite", &EventProbe::bite);
@@ -39,4 +39,4 @@ Animator& AnimatorTest::make(const std::string& controllerJson) {
     return animator;
 }
 
-}  // namespace hunt::test
+}  // namespace hunt::testing

@@ -18,7 +18,7 @@
 #include <string>
 #include <vector>
 
-namespace hunt::test {
+namespace hunt::testing {
 
 /// An asset of the tests' own kind; events name it as {"testsound": NAME}.
 struct TestSound : Asset {
@@ -59,4 +59,4 @@ protected:
     EventProbe* probe = nullptr;
 };
 
-}  // namespace hunt::test
+}  // namespace hunt::testing

@@ -10,7 +10,7 @@
 
 #include <fstream>
 
-namespace hunt::test {
+namespace hunt::testing {
 namespace {
 
 TEST(QuadrupedController, AWolfWalksChasesBitesAndDies) {
@@ -124,4 +124,4 @@ TEST(ControllerAsset, ANameThatLeavesTheFolderOrNamesNoFileFailsTheSceneLoad) {
 }
 
 }  // namespace
-}  // namespace hunt::test
+}  // namespace hunt::testing

@@ -7,7 +7,7 @@
 
 #include <gtest/gtest.h>
 
-namespace hunt::test {
+namespace hunt::testing {
 namespace {
 
 // One-second clips. "attack" bites halfway through every loop; "reload" plays once.
@@ -105,4 +105,4 @@ TEST_F(AnimatorTest, AnEventNobodyReceivesIsLoggedOnce) {
 }
 
 }  // namespace
-}  // namespace hunt::test
+}  // namespace hunt::testing

@@ -9,7 +9,7 @@
 
 #include <gtest/gtest.h>
 
-namespace hunt::test {
+namespace hunt::testing {
 namespace {
 
 // A small animal: idle, walk on a bool, a death from any state on a trigger.
@@ -320,4 +320,4 @@ TEST_F(AnimatorTest, HidingTheObjectResetsItUnlessToldToKeepItsState) {
 }
 
 }  // namespace
-}  // namespace hunt::test
+}  // namespace hunt::testing

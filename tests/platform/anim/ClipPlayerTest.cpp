@@ -7,7 +7,7 @@
 
 #include <gtest/gtest.h>
 
-namespace hunt::test {
+namespace hunt::testing {
 namespace {
 
 TEST(ClipPlayer, PlaysANamedClipToItsEndOrRoundAndRound) {
@@ -53,4 +53,4 @@ TEST(ClipPlayer, PlaysANamedClipToItsEndOrRoundAndRound) {
 }
 
 }  // namespace
-}  // namespace hunt::test
+}  // namespace hunt::testing

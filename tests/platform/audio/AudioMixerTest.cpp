@@ -9,7 +9,7 @@
 #include <memory>
 #include <vector>
 
-namespace hunt::test {
+namespace hunt::testing {
 namespace {
 
 using audio::AudioMixer;
@@ -107,4 +107,4 @@ TEST(AudioMixer, KeepsItsOwnPositionsAcrossListsAndNeverRestartsAVoiceThatEnded)
 }
 
 }  // namespace
-}  // namespace hunt::test
+}  // namespace hunt::testing

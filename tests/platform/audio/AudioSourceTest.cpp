@@ -12,7 +12,7 @@
 
 #include <gtest/gtest.h>
 
-namespace hunt::test {
+namespace hunt::testing {
 namespace {
 
 using json = nlohmann::ordered_json;
@@ -214,4 +214,4 @@ TEST_F(AudioSourceTest, ContentAndTheRunnerReachSourcesAndTheGlobalVolume) {
 }
 
 }  // namespace
-}  // namespace hunt::test
+}  // namespace hunt::testing

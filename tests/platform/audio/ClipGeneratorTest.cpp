@@ -12,7 +12,7 @@
 #include <string>
 #include <vector>
 
-namespace hunt::test {
+namespace hunt::testing {
 namespace {
 
 using audio::makeClip;
@@ -164,4 +164,4 @@ TEST(ClipGenerators, ABadParameterIsLoggedAndItsDefaultUsedAndAnUnknownGenerator
 }
 
 }  // namespace
-}  // namespace hunt::test
+}  // namespace hunt::testing

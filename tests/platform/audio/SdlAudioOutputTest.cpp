@@ -13,7 +13,7 @@
 
 #include <cstdlib>
 
-namespace hunt::test {
+namespace hunt::testing {
 namespace {
 
 TEST(SdlAudioOutput, OpensAndMixesWhatTheGamePlays) {
@@ -49,4 +49,4 @@ TEST(SdlAudioOutput, WithoutADeviceFallsBackToTheNullOutputAndSaysWhy) {
 }
 
 }  // namespace
-}  // namespace hunt::test
+}  // namespace hunt::testing

@@ -9,7 +9,7 @@
 
 #include <sys/stat.h>
 
-namespace hunt::test {
+namespace hunt::testing {
 namespace {
 
 namespace fs = std::filesystem;
@@ -83,4 +83,4 @@ TEST_F(DurableFileTest, ReadTellsMissingFromFailedAndRefusesHugeFiles) {
 }
 
 }  // namespace
-}  // namespace hunt::test
+}  // namespace hunt::testing

@@ -9,7 +9,7 @@
 #include <climits>
 #include <gtest/gtest.h>
 
-namespace hunt::test {
+namespace hunt::testing {
 namespace {
 
 namespace fs = std::filesystem;
@@ -81,4 +81,4 @@ TEST_F(PrefStoreTest, AnUnreadableFileIsKeptAsideAndPreferencesStartOver) {
 }
 
 }  // namespace
-}  // namespace hunt::test
+}  // namespace hunt::testing

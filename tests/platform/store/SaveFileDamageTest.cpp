@@ -14,7 +14,7 @@
 #include <regex>
 #include <sys/stat.h>
 
-namespace hunt::test {
+namespace hunt::testing {
 namespace {
 
 namespace fs = std::filesystem;
@@ -247,4 +247,4 @@ TEST_F(SaveFileDamageTest, SomethingThatIsNoFileIsKeptAsideAtOnceAndPlayGoesOn) 
 }
 
 }  // namespace
-}  // namespace hunt::test
+}  // namespace hunt::testing

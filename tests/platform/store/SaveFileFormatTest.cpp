@@ -8,7 +8,7 @@
 #include <gtest/gtest.h>
 #include <sodium.h>
 
-namespace hunt::test {
+namespace hunt::testing {
 namespace {
 
 using namespace savefile;
@@ -86,4 +86,4 @@ TEST(SaveFileFormatTest, HeaderLimitsOutOfRangeAreRefusedBeforeDeriving) {
 }
 
 }  // namespace
-}  // namespace hunt::test
+}  // namespace hunt::testing

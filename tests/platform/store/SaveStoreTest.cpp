@@ -14,7 +14,7 @@
 #include <memory>
 #include <stdexcept>
 
-namespace hunt::test {
+namespace hunt::testing {
 namespace {
 
 namespace fs = std::filesystem;
@@ -574,4 +574,4 @@ TEST(SaveStoreMisuseTest, UsingAnUnregisteredRecordTypeIsCaught) {
 }
 
 }  // namespace
-}  // namespace hunt::test
+}  // namespace hunt::testing

@@ -12,7 +12,7 @@
 #include <stdexcept>
 #include <sys/stat.h>
 
-namespace hunt::test {
+namespace hunt::testing {
 namespace {
 
 namespace fs = std::filesystem;
@@ -321,4 +321,4 @@ TEST_F(DataPathsTest, ResolvingCreatesNothing) {
 }
 
 }  // namespace
-}  // namespace hunt::test
+}  // namespace hunt::testing

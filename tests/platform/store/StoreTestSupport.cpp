@@ -8,7 +8,7 @@
 #include <sstream>
 #include <unistd.h>
 
-namespace hunt::test {
+namespace hunt::testing {
 
 namespace fs = std::filesystem;
 
@@ -123,4 +123,4 @@ void StoreTest::TearDown() {
     EventLog::instance().clear();
 }
 
-}  // namespace hunt::test
+}  // namespace hunt::testing

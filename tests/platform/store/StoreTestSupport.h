@@ -12,7 +12,7 @@
 #include <string_view>
 #include <vector>
 
-namespace hunt::test {
+namespace hunt::testing {
 
 inline constexpr const char* kPassword = "Bk7mQx2";
 inline constexpr const char* kOtherPassword = "Zr4pLw9";
@@ -72,4 +72,4 @@ private:
     std::filesystem::path m_dir;
 };
 
-}  // namespace hunt::test
+}  // namespace hunt::testing
