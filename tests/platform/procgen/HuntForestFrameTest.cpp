@@ -5,6 +5,7 @@
 #include "platform/content/ContentPaths.h"
 #include "platform/content/ContentScenes.h"
 #include "platform/core/Engine.h"
+#include "platform/core/Scene.h"
 #include "platform/core/SceneManager.h"
 #include "platform/core/TypeRegistry.h"
 #include "platform/render/gl/Renderer.h"
