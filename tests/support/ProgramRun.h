@@ -1,0 +1,26 @@
+#pragma once
+// ProgramRun: runs a program (the game itself, for tests of its command line and its files) with
+// arguments and standard input, and gives back its exit status and what it printed. A run that
+// outlives its limit is killed and says so: a hang fails the test instead of holding it up.
+
+#include <chrono>
+#include <string>
+#include <vector>
+
+namespace hunt::testing {
+
+struct ProgramResult {
+    /// The exit code, or -1 when a signal ended it (`signal` says which).
+    int code = -1;
+    int signal = 0;
+    /// Killed at the limit.
+    bool timedOut = false;
+    std::string out;
+    std::string err;
+};
+
+ProgramResult runProgram(const std::string& program, const std::vector<std::string>& args,
+                         const std::string& input = "",
+                         std::chrono::milliseconds limit = std::chrono::seconds(120));
+
+}  // namespace hunt::testing
