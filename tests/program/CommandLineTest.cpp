@@ -162,5 +162,19 @@ TEST_F(ProgramTest, ASaveLargerThanTheStoreReadsIsRefusedAndTheOldFileStays) {
     EXPECT_EQ(after.out, "{\"save\":{\"gold\":{\"type\":\"int\",\"value\":7}}}\n");
 }
 
+// On a machine without a sound card ALSA once printed nine lines of its own at every windowed start.
+TEST_F(ProgramTest, TheSoundLibrarysOwnComplaintsBecomeOneLineOfOurs) {
+    const ProgramResult run =
+        runProgram(HUNT_PROGRAM, {"--frames", "3", "--data-dir", dataDir().string()}, "",
+                   std::chrono::seconds(120), {"SDL_VIDEODRIVER=offscreen", "SDL_AUDIODRIVER=alsa"});
+    EXPECT_EQ(run.code, 0) << run.err;
+    EXPECT_EQ(run.err.find("ALSA lib"), std::string::npos) << run.err;
+    std::size_t lines = 0;
+    for (std::size_t at = run.err.find("the sound library reported"); at != std::string::npos;
+         at = run.err.find("the sound library reported", at + 1))
+        ++lines;
+    EXPECT_LE(lines, 1u) << run.err;
+}
+
 }  // namespace
 }  // namespace hunt::testing

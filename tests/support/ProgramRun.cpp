@@ -28,7 +28,19 @@ struct Pipe {
 }  // namespace
 
 ProgramResult runProgram(const std::string& program, const std::vector<std::string>& args,
-                         const std::string& input, std::chrono::milliseconds limit) {
+                         const std::string& input, std::chrono::milliseconds limit,
+                         const std::vector<std::string>& environment) {
+    std::vector<std::string> env = environment;
+    for (char** e = environ; *e; ++e) {
+        const std::string entry = *e;
+        const std::string name = entry.substr(0, entry.find('='));
+        bool replaced = false;
+        for (const std::string& mine : environment) replaced = replaced || mine.rfind(name + "=", 0) == 0;
+        if (!replaced) env.push_back(entry);
+    }
+    std::vector<char*> envp;
+    for (std::string& e : env) envp.push_back(e.data());
+    envp.push_back(nullptr);
     // A program that quits before reading all its input must not take the test down with SIGPIPE.
     ::signal(SIGPIPE, SIG_IGN);
     Pipe in, out, err;
@@ -42,7 +54,7 @@ ProgramResult runProgram(const std::string& program, const std::vector<std::stri
     for (const std::string& a : args) argv.push_back(const_cast<char*>(a.c_str()));
     argv.push_back(nullptr);
     pid_t pid = 0;
-    const int spawned = ::posix_spawn(&pid, program.c_str(), &actions, nullptr, argv.data(), environ);
+    const int spawned = ::posix_spawn(&pid, program.c_str(), &actions, nullptr, argv.data(), envp.data());
     posix_spawn_file_actions_destroy(&actions);
     ::close(in.read);
     ::close(out.write);

@@ -19,8 +19,10 @@ struct ProgramResult {
     std::string err;
 };
 
+/// `environment` holds NAME=VALUE entries that replace or add to this process's environment.
 ProgramResult runProgram(const std::string& program, const std::vector<std::string>& args,
                          const std::string& input = "",
-                         std::chrono::milliseconds limit = std::chrono::seconds(120));
+                         std::chrono::milliseconds limit = std::chrono::seconds(120),
+                         const std::vector<std::string>& environment = {});
 
 }  // namespace hunt::testing
