@@ -3,7 +3,7 @@ find_package(PkgConfig REQUIRED)
 find_package(Threads REQUIRED)
 find_package(nlohmann_json 3.11 REQUIRED)
 find_package(pugixml REQUIRED)
-find_package(CLI11 QUIET)
+find_package(CLI11 REQUIRED)
 find_package(SDL2 REQUIRED)
 find_package(Bullet REQUIRED)
 find_package(GTest REQUIRED)
@@ -12,18 +12,19 @@ find_package(benchmark QUIET)
 pkg_check_modules(SODIUM REQUIRED IMPORTED_TARGET libsodium)
 pkg_check_modules(EPOXY REQUIRED IMPORTED_TARGET epoxy)
 pkg_check_modules(FREETYPE REQUIRED IMPORTED_TARGET freetype2)
+# Debian's cpp-httplib is a compiled library with its own build flags (TLS, compression); the
+# pkg-config file carries both, so a user of httplib.h links and builds as the library was built.
+pkg_check_modules(HTTPLIB REQUIRED IMPORTED_TARGET cpp-httplib)
 find_package(glm REQUIRED)
 
-# Header-only packages that ship no CMake or pkg-config file of their own.
+# Header-only packages that ship no CMake or pkg-config file of their own, and names of our own
+# for the others.
 add_library(hunt_stb INTERFACE)
 target_include_directories(hunt_stb SYSTEM INTERFACE /usr/include/stb)
 add_library(hunt_cli11 INTERFACE)
-if(TARGET CLI11::CLI11)
-    target_link_libraries(hunt_cli11 INTERFACE CLI11::CLI11)
-endif()
-find_path(HTTPLIB_INCLUDE_DIR httplib.h REQUIRED)
+target_link_libraries(hunt_cli11 INTERFACE CLI11::CLI11)
 add_library(hunt_httplib INTERFACE)
-target_include_directories(hunt_httplib SYSTEM INTERFACE "${HTTPLIB_INCLUDE_DIR}")
+target_link_libraries(hunt_httplib INTERFACE PkgConfig::HTTPLIB)
 
 add_library(hunt_bullet INTERFACE)
 target_include_directories(hunt_bullet SYSTEM INTERFACE ${BULLET_INCLUDE_DIRS})

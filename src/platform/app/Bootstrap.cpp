@@ -13,6 +13,7 @@
 
 #include <algorithm>
 #include <cctype>
+#include <charconv>
 
 namespace hunt::app {
 
@@ -45,13 +46,15 @@ std::unique_ptr<Engine> createEngine(const LaunchOptions& options) {
 bool queueFirstScene(Engine& engine, const LaunchOptions& options) {
     SceneManager& scenes = engine.scenes();
     if (options.sceneFile) return scenes.loadSceneFile(*options.sceneFile);
-    if (options.scene) {
-        const std::string& s = *options.scene;
-        bool numeric =
-            !s.empty() && std::all_of(s.begin(), s.end(), [](unsigned char c) { return std::isdigit(c); });
-        return numeric ? scenes.loadScene(std::stoi(s)) : scenes.loadScene(s);
-    }
-    return scenes.loadScene(0);
+    if (!options.scene) return scenes.loadScene(0);
+    const std::string& s = *options.scene;
+    const bool numeric =
+        !s.empty() && std::all_of(s.begin(), s.end(), [](unsigned char c) { return std::isdigit(c); });
+    if (!numeric) return scenes.loadScene(s);
+    // Digits past an int's range name no scene, rather than ending the program.
+    int index = 0;
+    const auto [end, error] = std::from_chars(s.data(), s.data() + s.size(), index);
+    return error == std::errc() && end == s.data() + s.size() && scenes.loadScene(index);
 }
 
 }  // namespace hunt::app

@@ -3,7 +3,6 @@
 #include "platform/app/ScriptRunner.h"
 #include "platform/core/Engine.h"
 
-#include <fstream>
 #include <iostream>
 
 namespace hunt::app {
@@ -18,13 +17,7 @@ int runHeadless(Engine& engine, const LaunchOptions& options) {
     }
     if (options.script) {
         ScriptRunner runner(engine, frameTime, std::cout, std::cerr);
-        if (*options.script == "-") return runner.run(std::cin, "<stdin>");
-        std::ifstream file(*options.script);
-        if (!file) {
-            std::cerr << "hunt: cannot read the script '" << *options.script << "'\n";
-            return 1;
-        }
-        return runner.run(file, *options.script);
+        return runner.runFile(*options.script);
     }
     // Without a script: the given number of frames, or until the game quits.
     for (long frame = 1; !engine.quitRequested() && (!options.frames || frame < *options.frames); ++frame) {

@@ -30,8 +30,9 @@ struct LaunchOptions {
     std::optional<int> frames;
 };
 
-/// Parses the command line. Returns the exit code when the run should end at once (--help,
-/// --version, a bad option), having printed what to print.
+/// Parses the command line. Returns the exit code when the run should end at once, having printed
+/// what to print: 0 for --help and --version, 2 for a usage error (a bad option or value, options
+/// that do not go together, a headless run that would never end).
 std::optional<int> parseLaunchOptions(int argc, char** argv, LaunchOptions& out);
 
 }  // namespace hunt::app

@@ -16,6 +16,8 @@
 
 #include <charconv>
 #include <cmath>
+#include <fstream>
+#include <iostream>
 #include <istream>
 #include <ostream>
 
@@ -281,6 +283,16 @@ void ScriptRunner::execute(const Line& line) {
     auto it = commands().find(line.words[0]);
     if (it == commands().end()) throw ScriptError("unknown command '" + line.words[0] + "'");
     it->second(*this, line);
+}
+
+int ScriptRunner::runFile(const std::string& path) {
+    if (path == "-") return run(std::cin, "<stdin>");
+    std::ifstream file(path);
+    if (!file) {
+        m_err << "hunt: cannot read the script '" << path << "'\n";
+        return 1;
+    }
+    return run(file, path);
 }
 
 int ScriptRunner::run(std::istream& script, const std::string& name) {

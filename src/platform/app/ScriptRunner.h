@@ -37,6 +37,8 @@ public:
     /// Runs every line of `script` (named `name` in errors). Returns the exit code: 0, 1 for a
     /// failing line, or the game's own code when it quits.
     int run(std::istream& script, const std::string& name);
+    /// Runs the script at `path`, "-" for standard input; 1 when it cannot be read (said on `err`).
+    int runFile(const std::string& path);
 
     /// One parsed line: the command, its first arguments, and the rest of the line as written.
     struct Line {

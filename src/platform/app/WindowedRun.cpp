@@ -16,7 +16,6 @@
 
 #include <cstdio>
 #include <cstdlib>
-#include <fstream>
 #include <iostream>
 
 namespace hunt::app {
@@ -116,13 +115,7 @@ int runWindowed(Engine& engine, const LaunchOptions& options) {
         if (options.freecam) addFreeCamera(engine);
         ScriptRunner runner(engine, frameTime, std::cout, std::cerr);
         runner.setFrameStep(step);
-        if (*options.script == "-") return runner.run(std::cin, "<stdin>");
-        std::ifstream file(*options.script);
-        if (!file) {
-            std::cerr << "hunt: cannot read the script '" << *options.script << "'\n";
-            return 1;
-        }
-        return runner.run(file, *options.script);
+        return runner.runFile(*options.script);
     }
 
     for (long frame = 1; !engine.quitRequested(); ++frame) {

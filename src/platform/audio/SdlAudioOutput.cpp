@@ -6,9 +6,71 @@
 
 #include <SDL.h>
 
+#include <cstdarg>
+#include <cstdio>
+#include <dlfcn.h>
+#include <string>
+
 namespace hunt {
 
+namespace {
+
+// ALSA prints its own complaints to standard error, a line each (nine on a machine without a sound
+// card) while SDL opens the device. They are gathered here instead and said as one line of ours.
+struct SoundLibraryMessages {
+    int count = 0;
+    std::string first;
+};
+
+SoundLibraryMessages& soundLibraryMessages() {
+    static SoundLibraryMessages messages;
+    return messages;
+}
+
+extern "C" void gatherAlsaMessage(const char* file, int line, const char* function, int, const char* format,
+                                  ...) {
+    SoundLibraryMessages& messages = soundLibraryMessages();
+    if (messages.count++ > 0) return;
+    char text[512];
+    va_list args;
+    va_start(args, format);
+    std::vsnprintf(text, sizeof text, format, args);
+    va_end(args);
+    messages.first = std::string(file ? file : "?") + ":" + std::to_string(line) + " (" +
+                     (function ? function : "?") + ") " + text;
+}
+
+/// Points ALSA's error handler at gatherAlsaMessage, once, when the library is there at all; its
+/// handle stays open so the handler does too.
+void gatherAlsaMessages() {
+    static const bool done = [] {
+        void* alsa = ::dlopen("libasound.so.2", RTLD_NOW | RTLD_LOCAL);
+        if (!alsa) return true;
+        using Handler = void (*)(const char*, int, const char*, int, const char*, ...);
+        using SetHandler = int (*)(Handler);
+        if (auto set = reinterpret_cast<SetHandler>(::dlsym(alsa, "snd_lib_error_set_handler")))
+            set(&gatherAlsaMessage);
+        return true;
+    }();
+    (void)done;
+}
+
+/// One line for what the sound library said while the device was being opened.
+void reportSoundLibraryMessages() {
+    SoundLibraryMessages& messages = soundLibraryMessages();
+    if (messages.count == 0) return;
+    log::info("AUDIO", "the sound library reported " + std::to_string(messages.count) +
+                           (messages.count == 1 ? " problem: " : " problems; the first: ") + messages.first);
+    messages = {};
+}
+
+}  // namespace
+
 std::unique_ptr<SdlAudioOutput> SdlAudioOutput::open(std::string& error) {
+    gatherAlsaMessages();
+    struct Report {
+        ~Report() { reportSoundLibraryMessages(); }
+    } report;
     if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
         error = SDL_GetError();
         return nullptr;

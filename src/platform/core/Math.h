@@ -30,6 +30,10 @@ inline float lerp(float a, float b, float t) { return a + (b - a) * clamp01(t); 
 inline Vec3 lerp(const Vec3& a, const Vec3& b, float t) { return a + (b - a) * clamp01(t); }
 inline Color lerp(const Color& a, const Color& b, float t) { return a + (b - a) * clamp01(t); }
 /// Moves `current` towards `target` by at most `maxDelta`, never past it.
+/// Every component is a finite number (no NaN, no infinity).
+bool isFinite(const Vec3& v);
+bool isFinite(const Quat& q);
+
 float moveTowards(float current, float target, float maxDelta);
 Vec3 moveTowards(const Vec3& current, const Vec3& target, float maxDelta);
 bool approximately(const Vec3& a, const Vec3& b);

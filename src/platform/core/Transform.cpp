@@ -1,6 +1,9 @@
 #include "platform/core/Transform.h"
 
+#include "platform/core/Log.h"
 #include "platform/core/SceneObject.h"
+
+#include <cmath>
 
 namespace hunt {
 
@@ -12,17 +15,33 @@ void Transform::markDirty() {
     for (auto& child : m_owner->children()) child->transform().markDirty();
 }
 
+bool Transform::accept(bool ok, const char* what) {
+    if (ok) return true;
+    if (!m_refusedOnce) {
+        m_refusedOnce = true;
+        log::warn("TRANSFORM", m_owner->path() + ": " + what +
+                                   " that is not a finite number was refused (said once for this object)");
+    }
+    return false;
+}
+
 void Transform::setLocalPosition(const Vec3& p) {
+    if (!accept(isFinite(p), "a position")) return;
     m_localPosition = p;
     invalidate();
 }
 
 void Transform::setLocalRotation(const Quat& q) {
-    m_localRotation = glm::normalize(q);
+    // glm makes a quaternion of length 0 the identity; it is as meaningless as a NaN.
+    const float length = glm::length(q);
+    if (!accept(std::isfinite(length) && length > 1e-20f, "a rotation")) return;
+    const Quat unit = q / length;
+    m_localRotation = unit;
     invalidate();
 }
 
 void Transform::setLocalScale(const Vec3& s) {
+    if (!accept(isFinite(s), "a scale")) return;
     m_localScale = s;
     invalidate();
 }

@@ -27,6 +27,8 @@ public:
     const Vec3& localPosition() const { return m_localPosition; }
     const Quat& localRotation() const { return m_localRotation; }
     const Vec3& localScale() const { return m_localScale; }
+    /// Every setter refuses a value that is not finite (and a rotation of length 0), keeping the old
+    /// one and logging once per object: whatever went wrong upstream, no NaN reaches a transform.
     void setLocalPosition(const Vec3& p);
     void setLocalRotation(const Quat& q);
     void setLocalScale(const Vec3& s);
@@ -74,6 +76,8 @@ private:
     friend class SceneObject;
     friend class Scene;
     void markDirty();
+    /// False, after logging the first time, when `ok` is false.
+    bool accept(bool ok, const char* what);
     /// Marks this transform and everything below it as needing new world values.
     void invalidate() {
         ++s_changeCount;
@@ -88,6 +92,7 @@ private:
     mutable Mat4 m_localToWorld{1.0f};
     mutable Quat m_worldRotation{1.0f, 0.0f, 0.0f, 0.0f};
     mutable bool m_dirty = true;
+    bool m_refusedOnce = false;
     static uint64_t s_changeCount;
 };
 

@@ -164,6 +164,14 @@ bool NavMeshAgent::calculatePath(const Vec3& target, NavMeshPath& path) {
     return navMesh->calculatePath(m_poly ? m_position : transform().position(), target, path);
 }
 
+namespace {
+/// Metres (or degrees) per second past any agent's; keeps products with the frame time finite.
+constexpr float kFastest = 1e6f;
+
+/// A rate from 0 to kFastest; what is not a number counts as 0.
+float rate(float value) { return std::isfinite(value) ? std::clamp(value, 0.0f, kFastest) : 0.0f; }
+}  // namespace
+
 void NavMeshAgent::step(float deltaTime) {
     if (deltaTime <= 0.0f) return;
     NavMesh* navMesh = mesh();
@@ -191,10 +199,13 @@ void NavMeshAgent::step(float deltaTime) {
         return;
     }
     m_arrived = false;
-    float wanted = std::max(speed, 0.0f);
+    // Fields a script may set to anything finite: the sums below stay finite whatever they hold.
+    const float maxSpeed = rate(speed);
+    const float accel = rate(acceleration);
+    float wanted = maxSpeed;
     // Braking from v to 0 at `acceleration` takes v^2 / 2a metres.
-    if (autoBraking) wanted = std::min(wanted, std::sqrt(2.0f * std::max(acceleration, 0.0f) * toGo));
-    m_speed = moveTowards(m_speed, wanted, std::max(acceleration, 0.0f) * deltaTime);
+    if (autoBraking) wanted = std::min(wanted, std::sqrt(2.0f * accel * toGo));
+    m_speed = moveTowards(m_speed, wanted, accel * deltaTime);
     float travel = std::min(m_speed * deltaTime, toGo);
     if (travel <= 0.0f) return;
 
@@ -213,6 +224,7 @@ void NavMeshAgent::step(float deltaTime) {
     }
     Vec3 previous = m_position;
     Vec3 reached;
+    if (!isFinite(goal)) return;
     m_poly = navMesh->moveAlong(m_poly, m_position, goal, reached);
     float y;
     reached.y = navMesh->height(m_poly, reached, y) ? y : goal.y;
@@ -229,8 +241,9 @@ void NavMeshAgent::writeTransform(const Vec3& previous, float deltaTime) {
     Vec3 moved = m_position - previous;
     m_velocity = moved / deltaTime;
     Vec3 flat(moved.x, 0.0f, moved.z);
-    if (glm::length(flat) > 1e-6f)
-        t.setRotation(rotateTowards(t.rotation(), lookRotation(flat), angularSpeed * deltaTime));
+    // A negative turning speed would swing past the target and on; none that large is meant.
+    const float turn = rate(angularSpeed) * deltaTime;
+    if (glm::length(flat) > 1e-6f) t.setRotation(rotateTowards(t.rotation(), lookRotation(flat), turn));
     t.setPosition(Vec3(m_position.x, world().standingHeight(m_position), m_position.z));
     m_written = t.position();
 }

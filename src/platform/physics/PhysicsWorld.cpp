@@ -1,6 +1,7 @@
 #include "platform/physics/PhysicsWorld.h"
 
 #include "platform/core/Collision.h"
+#include "platform/core/Log.h"
 #include "platform/core/Scene.h"
 #include "platform/core/SceneObject.h"
 #include "platform/physics/BulletMath.h"
@@ -248,6 +249,19 @@ void PhysicsWorld::Impl::readBack() {
         const btTransform& frame = e->object->getWorldTransform();
         Quat rotation = toQuat(frame.getRotation());
         Transform& t = e->collider->transform();
+        if (!isFinite(rotation) || !isFinite(toVec(frame.getOrigin()))) {
+            // Forces too large for the solver: the body stops where its object last stood.
+            log::warn("PHYSICS",
+                      e->collider->object().path() +
+                          ": the simulation lost the body (forces too large); it is put back at rest");
+            if (btRigidBody* body = btRigidBody::upcast(e->object.get())) {
+                body->setLinearVelocity(btVector3(0, 0, 0));
+                body->setAngularVelocity(btVector3(0, 0, 0));
+                body->clearForces();
+            }
+            push(*e);
+            continue;
+        }
         t.setRotation(rotation);
         t.setPosition(toVec(frame.getOrigin()) - rotation * e->collider->shapeOffset(e->builtScale));
         watches[size_t(e->collider->m_slot)].synced = t.localToWorld();

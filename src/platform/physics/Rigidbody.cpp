@@ -78,7 +78,7 @@ bool Rigidbody::isSimulated() const { return m_body && !m_isKinematic; }
 Vec3 Rigidbody::velocity() const { return m_body ? toVec(m_body->getLinearVelocity()) : Vec3(0.0f); }
 
 void Rigidbody::setVelocity(const Vec3& velocity) {
-    if (!isSimulated()) return;
+    if (!isSimulated() || !isFinite(velocity)) return;
     m_body->setLinearVelocity(toBt(velocity));
     m_body->activate(true);
 }
@@ -86,13 +86,14 @@ void Rigidbody::setVelocity(const Vec3& velocity) {
 Vec3 Rigidbody::angularVelocity() const { return m_body ? toVec(m_body->getAngularVelocity()) : Vec3(0.0f); }
 
 void Rigidbody::setAngularVelocity(const Vec3& velocity) {
-    if (!isSimulated()) return;
+    if (!isSimulated() || !isFinite(velocity)) return;
     m_body->setAngularVelocity(toBt(velocity));
     m_body->activate(true);
 }
 
 void Rigidbody::addForce(const Vec3& force, ForceMode mode) {
-    if (!isSimulated()) return;
+    // Bullet turns a non-finite push into a NaN placement at the next step.
+    if (!isSimulated() || !isFinite(force)) return;
     float mass = std::max(m_mass, 1e-3f);
     switch (mode) {
         case ForceMode::Force:
@@ -112,7 +113,7 @@ void Rigidbody::addForce(const Vec3& force, ForceMode mode) {
 }
 
 void Rigidbody::addTorque(const Vec3& torque, ForceMode mode) {
-    if (!isSimulated()) return;
+    if (!isSimulated() || !isFinite(torque)) return;
     btVector3 t = toBt(torque);
     // Acceleration and velocity change ignore the body's inertia, as their forces ignore mass.
     if (mode == ForceMode::Acceleration || mode == ForceMode::VelocityChange) {

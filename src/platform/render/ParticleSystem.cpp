@@ -272,14 +272,22 @@ void ParticleSystem::simulate(float dt) {
             sway = Vec3(std::sin(phase), 0.0f, std::cos(phase * 0.8f)) * turbulence;
         }
         p.position += (p.velocity + sway) * dt;
+        // Speeds and forces a script set too large overflow; such a particle is gone, not drawn at NaN.
+        if (!isFinite(p.position) || !isFinite(p.velocity)) {
+            p = m_particles.back();
+            m_particles.pop_back();
+            continue;
+        }
         ++i;
     }
     // Emit.
     if (m_emitting) {
         m_time += dt;
         m_emitCarry += emissionRate * dt;
-        int count = int(m_emitCarry);
-        m_emitCarry -= float(count);
+        // More than a system ever keeps alive is as good as all of them; and an int holds it.
+        const float due = std::isfinite(m_emitCarry) ? std::clamp(m_emitCarry, 0.0f, 1e6f) : 0.0f;
+        int count = int(due);
+        m_emitCarry = due - float(count);
         if (count > 0) emit(count);
         if (!looping && m_time >= duration) m_emitting = false;
     }

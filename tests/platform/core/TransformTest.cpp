@@ -2,9 +2,14 @@
 
 #include "TestEngine.h"
 
+#include "platform/core/Log.h"
 #include "platform/core/Math.h"
+#include "platform/core/Scene.h"
 
 #include <gtest/gtest.h>
+
+#include <cmath>
+#include <limits>
 
 namespace hunt::testing {
 namespace {
@@ -52,6 +57,31 @@ TEST(Transform, ChildrenFollowParentsAndReparentingKeepsWhatItShould) {
     expectNear(child.transform().position(), {12, 0, 0});
     child.setParent(&parent, false);
     expectNear(child.transform().localPosition(), {12, -5, 0});
+}
+
+TEST(Transform, RefusesValuesThatAreNotFiniteAndSaysSoOnce) {
+    TestEngine t;
+    EventLog::instance().setEcho(false);
+    Scene& scene = t.emptyScene();
+    SceneObject& o = scene.createObject("Boar");
+    o.transform().setLocalPosition({1, 2, 3});
+    o.transform().setLocalEulerAngles({0, 90, 0});
+    o.transform().setLocalScale({2, 2, 2});
+    const Mat4 before = o.transform().localToWorld();
+    const float nan = std::nanf(""), inf = std::numeric_limits<float>::infinity();
+    o.transform().setLocalPosition({nan, 0, 0});
+    o.transform().setPosition({0, inf, 0});
+    o.transform().translate({0, 0, -inf});
+    o.transform().setLocalRotation(Quat(nan, 0, 0, 0));
+    o.transform().setRotation(Quat(0, 0, 0, 0));
+    o.transform().setLocalEulerAngles({0, inf, 0});
+    o.transform().setLocalScale({1, nan, 1});
+    EXPECT_EQ(o.transform().localToWorld(), before);
+    int lines = 0;
+    for (const LogEvent& e : EventLog::instance().entries())
+        lines += e.kind == "log" && e.data["tag"] == "TRANSFORM";
+    EXPECT_EQ(lines, 1);
+    EventLog::instance().setEcho(true);
 }
 
 TEST(Transform, LookAtPointsForwardAtTheTarget) {

@@ -13,6 +13,10 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
+#include <functional>
+#include <limits>
+
 namespace hunt::testing {
 namespace {
 
@@ -112,6 +116,30 @@ TEST_F(Agents, SpeedUpAtTheirAccelerationAndTurnAtTheirTurningSpeed) {
     Vec3 flatForward = t.find("Wolf").transform().forward();
     flatForward.y = 0;
     EXPECT_NEAR(angleBetween(flatForward, Vec3(1, 0, 0)), 0.0f, 1.0f) << "turned by 90 degrees after 0.75 s";
+}
+
+// An agent's angularSpeed of -1e308 (as a float, -inf) once left a boar at [NaN, NaN, NaN]. Content
+// can no longer set that, but code can.
+TEST_F(Agents, RatesThatAreNotFiniteNeverPutANaNInTheTransform) {
+    const float inf = std::numeric_limits<float>::infinity(), nan = std::nanf("");
+    const std::function<void(NavMeshAgent&)> breaks[] = {
+        [&](NavMeshAgent& a) { a.angularSpeed = -inf; },     [&](NavMeshAgent& a) { a.angularSpeed = nan; },
+        [&](NavMeshAgent& a) { a.angularSpeed = -3.4e38f; }, [&](NavMeshAgent& a) { a.speed = inf; },
+        [&](NavMeshAgent& a) { a.speed = -3.4e38f; },        [&](NavMeshAgent& a) { a.acceleration = nan; },
+        [&](NavMeshAgent& a) { a.acceleration = inf; },
+    };
+    for (std::size_t c = 0; c < std::size(breaks); ++c) {
+        SCOPED_TRACE("case " + std::to_string(c));
+        NavMeshAgent& agent = load("", Vec3(10, 0, 10));
+        breaks[c](agent);
+        ASSERT_TRUE(agent.setDestination({25, 0, 40}));
+        for (int i = 0; i < 300; ++i) {
+            t.step();
+            ASSERT_TRUE(isFinite(wolf())) << "frame " << i;
+            ASSERT_TRUE(isFinite(t.find("Wolf").transform().rotation())) << "frame " << i;
+            ASSERT_TRUE(isFinite(agent.velocity())) << "frame " << i;
+        }
+    }
 }
 
 TEST_F(Agents, SwitchedOffKeepTheirPlaceAndPathUntilSwitchedOn) {

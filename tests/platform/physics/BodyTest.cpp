@@ -4,9 +4,13 @@
 #include "PhysicsTestSupport.h"
 #include "TestEngine.h"
 
+#include "platform/core/Log.h"
 #include "platform/physics/Physics.h"
 
 #include <gtest/gtest.h>
+
+#include <cmath>
+#include <limits>
 
 namespace hunt::testing {
 namespace {
@@ -52,6 +56,29 @@ TEST(Bodies, NothingMovesWhileTimeIsFrozen) {
     t.time().setTimeScale(1.0f);
     t.step(2);
     EXPECT_GT(ball.velocity().y, velocity.y) << "the force waited for the next step";
+}
+
+TEST(Bodies, PushesThatAreNotFiniteOrTooLargeNeverPutANaNInTheTransform) {
+    TestEngine t;
+    EventLog::instance().setEcho(false);
+    t.loadSceneJson(sceneWith(std::string(kFlatGround) + R"(,
+        {"name": "Ball", "position": [0, 10, 0], "components": [{"type": "SphereCollider"}, {"type": "Rigidbody"}]})"));
+    auto& ball = t.get<Rigidbody>("Ball");
+    const float inf = std::numeric_limits<float>::infinity();
+    ball.addForce({inf, 0, 0});
+    ball.addForce({std::nanf(""), 0, 0}, ForceMode::Impulse);
+    ball.setVelocity({0, -inf, 0});
+    ball.addTorque({0, inf, 0});
+    t.step(5);
+    EXPECT_TRUE(isFinite(ball.velocity())) << "refused at the call";
+    for (int i = 0; i < 20; ++i) {
+        ball.addForce({3.4e38f, 3.4e38f, -3.4e38f}, ForceMode::VelocityChange);
+        ball.addTorque({3.4e38f, 0, 3.4e38f}, ForceMode::VelocityChange);
+        t.step();
+        ASSERT_TRUE(isFinite(t.find("Ball").transform().position())) << "frame " << i;
+        ASSERT_TRUE(isFinite(t.find("Ball").transform().rotation())) << "frame " << i;
+    }
+    EventLog::instance().setEcho(true);
 }
 
 struct ForceCase {

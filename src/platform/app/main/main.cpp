@@ -23,7 +23,9 @@ int main(int argc, char** argv) {
         return 2;
     }
     if (!app::queueFirstScene(*engine, options)) {
-        std::cerr << "hunt: there is no such scene to start at\n";
+        std::cerr << "hunt: there is no scene '"
+                  << (options.sceneFile ? *options.sceneFile : options.scene.value_or("0"))
+                  << "' to start at\n";
         return 1;
     }
     if (options.headless) return app::runHeadless(*engine, options);
