@@ -42,7 +42,7 @@ struct ValleyLayout {
     float clearingWeight(Vec2 p) const { return circleWeight(meadows, p); }
     /// Lone trees and small groves on the floor, more of them up the slopes.
     float woodland(Vec2 p) const;
-    /// Summer meadow, gold where it has dried, greener in the meadows.
+    /// Summer grass, gold where it has dried, fresher in the meadows.
     Color groundColour(Vec2 p, float height, const Vec3& normal, float water) const;
 };
 

@@ -1,5 +1,7 @@
 // The ground generators: repeatable from their seed, and the forest shaped as its layout says.
 
+#include "GroundMeasures.h"
+
 #include "platform/content/Heightmap.h"
 #include "platform/core/Asset.h"
 #include "platform/procgen/ForestLayout.h"
@@ -7,7 +9,6 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
-#include <numeric>
 
 namespace hunt {
 namespace {
@@ -76,16 +77,7 @@ TEST_F(ForestMap, HasALakeBasinBelowTheWaterLevel) {
 }
 
 TEST_F(ForestMap, ItsEdgesRiseAboveItsMeanAndItsClearingsAreFlatter) {
-    double mean =
-        std::accumulate(map->heights.begin(), map->heights.end(), 0.0) / double(map->heights.size());
-    double edge = 0;
-    int n = 0;
-    for (int k = 0; k < map->resolution; ++k) {
-        int last = map->resolution - 1;
-        edge += map->at(k, 0) + map->at(k, last) + map->at(0, k) + map->at(last, k);
-        n += 4;
-    }
-    EXPECT_GT(edge / n, mean + 8.0);
+    EXPECT_GT(testing::edgeRise(*map), 8.0);
     float land = meanSlope(Vec2(0.0f), 0.0f);
     for (const gen::Clearing& c : layout.clearings) {
         EXPECT_LT(meanSlope(c.centre, c.radius * 0.5f), land)

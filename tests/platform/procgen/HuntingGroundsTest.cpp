@@ -2,6 +2,8 @@
 // else, ridges close it in, its plan keeps trees out of its open ground, and its look is its own
 // (snow on the mountain, reeds along the marsh's shores).
 
+#include "GroundMeasures.h"
+
 #include "platform/content/Heightmap.h"
 #include "platform/content/Mesh.h"
 #include "platform/core/Asset.h"
@@ -13,7 +15,6 @@
 #include <gtest/gtest.h>
 
 #include <functional>
-#include <numeric>
 #include <string>
 #include <vector>
 
@@ -95,16 +96,7 @@ TEST_P(HuntingGround, HoldsWaterOnlyWhereItsPlanPutsIt) {
 }
 
 TEST_P(HuntingGround, RidgesCloseItInAndItsOpenGroundIsGentleAndClearOfTrees) {
-    double mean =
-        std::accumulate(map->heights.begin(), map->heights.end(), 0.0) / double(map->heights.size());
-    double edge = 0;
-    int n = 0;
-    for (int k = 0; k < map->resolution; ++k) {
-        int last = map->resolution - 1;
-        edge += map->at(k, 0) + map->at(k, last) + map->at(0, k) + map->at(last, k);
-        n += 4;
-    }
-    EXPECT_GT(edge / n, mean + 5.0);
+    EXPECT_GT(testing::edgeRise(*map), 5.0);
     for (Vec2 p : ground.open) {
         EXPECT_GT(plan->clearingWeight(p), 0.9f) << p.x << ", " << p.y;
         EXPECT_FLOAT_EQ(plan->woodland(p), 0.0f) << p.x << ", " << p.y;
