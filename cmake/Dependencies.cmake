@@ -21,9 +21,11 @@ add_library(hunt_cli11 INTERFACE)
 if(TARGET CLI11::CLI11)
     target_link_libraries(hunt_cli11 INTERFACE CLI11::CLI11)
 endif()
-find_path(HTTPLIB_INCLUDE_DIR httplib.h REQUIRED)
+# Debian builds cpp-httplib as a library with TLS: its pkg-config file carries the defines that
+# must match the library's (CPPHTTPLIB_OPENSSL_SUPPORT changes the classes' layout).
+pkg_check_modules(HTTPLIB REQUIRED IMPORTED_TARGET cpp-httplib)
 add_library(hunt_httplib INTERFACE)
-target_include_directories(hunt_httplib SYSTEM INTERFACE "${HTTPLIB_INCLUDE_DIR}")
+target_link_libraries(hunt_httplib INTERFACE PkgConfig::HTTPLIB Threads::Threads)
 
 add_library(hunt_bullet INTERFACE)
 target_include_directories(hunt_bullet SYSTEM INTERFACE ${BULLET_INCLUDE_DIRS})

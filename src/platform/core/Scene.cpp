@@ -16,7 +16,9 @@ Scene::Scene(Engine& engine, std::string name, int buildIndex)
     : m_engine(engine),
       m_name(std::move(name)),
       m_buildIndex(buildIndex),
-      m_random(engine.seed()),
+      // Each scene of a run draws its own numbers (a menu visited again rolls its dice again), and a
+      // run from the same seed draws the same ones; the first scene draws from the seed itself.
+      m_random(engine.seed() + uint64_t(engine.scenes().loadCount()) * 0x9E3779B97F4A7C15ull),
       m_routines(engine.time()) {}
 
 Scene::~Scene() {
