@@ -8,7 +8,7 @@
 
 namespace hunt {
 
-void panelTween::lateUpdate() {
+void panelTween::applyPose() {
     std::string clip;
     float t = 0.0f;
     if (auto* animator = getComponentInParent<Animator>()) {
@@ -20,7 +20,7 @@ void panelTween::lateUpdate() {
         clip = player->currentClip();
         t = player->normalizedTime() >= 1.0f ? 1.0f : player->normalizedTimeInClip();
     }
-    for (const pose& p : poses) {
+    for (const clipPose& p : poses) {
         if (p.clip != clip) continue;
         const float eased = t * t * (3.0f - 2.0f * t);
         const float s = lerp(p.from, p.to, eased);
@@ -29,12 +29,12 @@ void panelTween::lateUpdate() {
     }
 }
 
-using pose = panelTween::pose;
+using clipPose = panelTween::clipPose;
 
-HUNT_REGISTER_RECORD(pose) {
-    t.field("clip", &pose::clip);
-    t.field("from", &pose::from);
-    t.field("to", &pose::to);
+HUNT_REGISTER_RECORD(clipPose) {
+    t.field("clip", &clipPose::clip);
+    t.field("from", &clipPose::from);
+    t.field("to", &clipPose::to);
 }
 
 HUNT_REGISTER_COMPONENT(panelTween) { t.field("poses", &panelTween::poses); }

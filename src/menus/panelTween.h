@@ -14,14 +14,18 @@ namespace hunt {
 
 class panelTween : public Component {
 public:
-    struct pose {
+    struct clipPose {
         std::string clip;
         float from = 1.0f;
         float to = 1.0f;
     };
-    std::vector<pose> poses;
+    std::vector<clipPose> poses;
 
-    void lateUpdate() override;
+    void onEnable() override { applyPose(); }
+    void lateUpdate() override { applyPose(); }
+
+private:
+    void applyPose();
 };
 
 }  // namespace hunt

@@ -11,6 +11,7 @@
 #include "platform/core/Log.h"
 #include "platform/store/PrefStore.h"
 #include "platform/store/SaveStore.h"
+#include "platform/store/Settings.h"
 #include "platform/ui/UiActions.h"
 
 #include <gtest/gtest.h>
@@ -22,7 +23,10 @@ namespace hunt::testing {
 
 class MenuTest : public ::testing::Test {
 protected:
-    explicit MenuTest(int memoryMB = 2048) : t(withStores(memoryMB)) {}
+    /// A device with `memoryMB` of memory, for the graphics level the first run picks.
+    explicit MenuTest(int memoryMB = 2048) : t(withStores()) {
+        t.engine().service<Settings>().set("device.memoryMB", memoryMB);
+    }
 
     SaveStore& save() { return saveStore(); }
     PrefStore& prefs() { return prefStore(); }

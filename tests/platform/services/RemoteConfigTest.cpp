@@ -2,6 +2,7 @@
 // would (or fails to), and the game's listeners hear the end of each fetch on the main thread, in a
 // later frame, once, and only while their owner is there.
 
+#include "ConfigServer.h"
 #include "TestEngine.h"
 
 #include "platform/core/Log.h"
@@ -9,7 +10,6 @@
 #include "platform/store/Settings.h"
 
 #include <gtest/gtest.h>
-#include <httplib.h>
 
 #include <chrono>
 #include <thread>
@@ -19,58 +19,18 @@ namespace {
 
 using Status = RemoteConfigResponse::Status;
 
-/// A configuration service on 127.0.0.1 and a free port, with one route per way of answering.
-class LocalServer {
-public:
-    LocalServer() {
-        m_server.Get("/config", [](const httplib::Request&, httplib::Response& res) {
-            res.set_content(R"({"isUpdate": true, "isPre": false, "moreUrl": "https://games.example.org/x",
-                                "test": true, "ads": false, "updateVersion": "1.2.0"})",
-                            "application/json");
-        });
-        m_server.Get("/partial", [](const httplib::Request&, httplib::Response& res) {
-            res.set_content(R"({"test": true})", "application/json");
-        });
-        m_server.Get("/wrongtypes", [](const httplib::Request&, httplib::Response& res) {
-            res.set_content(R"({"ads": "false", "test": 1, "moreUrl": 7, "isUpdate": true})",
-                            "application/json");
-        });
-        m_server.Get("/garbage", [](const httplib::Request&, httplib::Response& res) {
-            res.set_content("<html>not today</html>", "text/html");
-        });
-        m_server.Get("/array", [](const httplib::Request&, httplib::Response& res) {
-            res.set_content("[true, false]", "application/json");
-        });
-        m_server.Get("/broken", [](const httplib::Request&, httplib::Response& res) {
-            res.status = 500;
-            res.set_content(R"({"ads": true})", "application/json");
-        });
-        m_server.Get("/huge", [](const httplib::Request&, httplib::Response& res) {
-            res.set_content("{\"a\": \"" + std::string(200 * 1024, 'x') + "\"}", "application/json");
-        });
-        m_server.Get("/slow", [this](const httplib::Request&, httplib::Response& res) {
-            std::this_thread::sleep_for(m_delay);
-            res.set_content(R"({"ads": true, "test": true})", "application/json");
-        });
-        m_port = m_server.bind_to_any_port("127.0.0.1");
-        // Bound and listening already: connections wait in the backlog until the loop takes them.
-        m_thread = std::thread([this] { m_server.listen_after_bind(); });
-    }
-    ~LocalServer() {
-        m_server.stop();
-        m_thread.join();
-    }
-    std::string url(const std::string& path) const {
-        return "http://127.0.0.1:" + std::to_string(m_port) + path;
-    }
-    void setDelay(std::chrono::milliseconds delay) { m_delay = delay; }
-
-private:
-    httplib::Server m_server;
-    int m_port = 0;
-    std::thread m_thread;
-    std::chrono::milliseconds m_delay{0};
-};
+/// The routes of a configuration service, one per way of answering.
+void addRoutes(ConfigServer& server, std::chrono::milliseconds slow) {
+    server.route("/config", R"({"isUpdate": true, "isPre": false, "moreUrl": "https://games.example.org/x",
+                               "test": true, "ads": false, "updateVersion": "1.2.0"})");
+    server.route("/partial", R"({"test": true})");
+    server.route("/wrongtypes", R"({"ads": "false", "test": 1, "moreUrl": 7, "isUpdate": true})");
+    server.route("/garbage", "<html>not today</html>");
+    server.route("/array", "[true, false]");
+    server.route("/broken", R"({"ads": true})", 500);
+    server.route("/huge", "{\"a\": \"" + std::string(200 * 1024, 'x') + "\"}");
+    server.route("/slow", R"({"ads": true, "test": true})", 200, slow);
+}
 
 class Owner : public Component {
 public:
@@ -84,6 +44,7 @@ protected:
                                   e.emplaceService<Settings>(nlohmann::ordered_json{
                                       {"remoteConfig.url", ""}, {"remoteConfig.timeoutSeconds", 2.0}});
                               }}) {
+        addRoutes(server, std::chrono::milliseconds(1500));
         t.emptyScene();
         EventLog::instance().setEcho(false);
         owner = &t.scene().createObject("Menu").addComponent<Owner>();
@@ -115,7 +76,7 @@ protected:
         return owner->heard.empty() ? Status::NotConfigured : owner->heard.back().status;
     }
 
-    LocalServer server;
+    ConfigServer server;
     TestEngine t;
     Owner* owner = nullptr;
 };
@@ -144,7 +105,6 @@ TEST_F(RemoteConfigTest, AValueOfTheWrongTypeReadsTheDefault) {
 
 TEST_F(RemoteConfigTest, EveryFailureEndsTheFetchWithNoValues) {
     setTimeout(0.3);
-    server.setDelay(std::chrono::milliseconds(1500));
     struct Case {
         std::string path;
         const char* what;
@@ -160,9 +120,7 @@ TEST_F(RemoteConfigTest, EveryFailureEndsTheFetchWithNoValues) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         // A good answer first, so that a failure visibly takes its values away.
-        server.setDelay(std::chrono::milliseconds(0));
         ASSERT_EQ(fetch(server.url("/config")), Status::Fetched);
-        server.setDelay(std::chrono::milliseconds(1500));
         EXPECT_EQ(fetch(server.url(c.path)), Status::Failed);
         EXPECT_FALSE(owner->heard.back().error.empty());
         EXPECT_TRUE(remote().getBool("ads", true)) << "every key reads its default";
@@ -186,7 +144,7 @@ TEST_F(RemoteConfigTest, TheAnswerComesInALaterFrameThanTheFetch) {
 }
 
 TEST_F(RemoteConfigTest, AnAnswerAfterItsOwnerWasRemovedReachesNobody) {
-    server.setDelay(std::chrono::milliseconds(300));
+    addRoutes(server, std::chrono::milliseconds(300));
     setUrl(server.url("/slow"));
     std::vector<RemoteConfigResponse> heardByGone;
     Owner& gone = t.scene().createObject("OldMenu").addComponent<Owner>();
@@ -215,7 +173,7 @@ TEST_F(RemoteConfigTest, AListenerAddedAfterAFetchStartedHearsOnlyLaterFetches) 
 }
 
 TEST_F(RemoteConfigTest, QuittingDuringASlowFetchDoesNotWaitForTheAnswer) {
-    server.setDelay(std::chrono::milliseconds(3000));
+    addRoutes(server, std::chrono::milliseconds(3000));
     setTimeout(30.0);
     setUrl(server.url("/slow"));
     remote().fetchConfigs({}, {});
