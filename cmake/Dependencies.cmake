@@ -24,7 +24,7 @@ target_include_directories(hunt_stb SYSTEM INTERFACE /usr/include/stb)
 add_library(hunt_cli11 INTERFACE)
 target_link_libraries(hunt_cli11 INTERFACE CLI11::CLI11)
 add_library(hunt_httplib INTERFACE)
-target_link_libraries(hunt_httplib INTERFACE PkgConfig::HTTPLIB)
+target_link_libraries(hunt_httplib INTERFACE PkgConfig::HTTPLIB Threads::Threads)
 
 add_library(hunt_bullet INTERFACE)
 target_include_directories(hunt_bullet SYSTEM INTERFACE ${BULLET_INCLUDE_DIRS})

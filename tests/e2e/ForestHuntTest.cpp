@@ -124,7 +124,8 @@ TEST_F(ForestHunt, APredatorThatKillsItsPreyFailsTheHuntWithItsKillSentence) {
 
 TEST_F(ForestHunt, AWoundedAnimalThatEscapesFailsTheHuntWithItsEscapeSentence) {
     saved(1);  // Boar1
-    auto d = run("hunt_forest", std::string(kCloseBriefing) + R"(
+    // Mission 1 opens with the tutorial over the briefing.
+    auto d = run("hunt_forest", "tap Tutorial/Window/Go\n" + std::string(kCloseBriefing) + R"(
         set Animals/Boar1:animalHealth health 50
         call Animals/Boar1:animalHealth check
         seconds 60

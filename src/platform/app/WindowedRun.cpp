@@ -12,7 +12,10 @@
 #include "platform/render/FreeCamera.h"
 #include "platform/render/gl/Renderer.h"
 #include "platform/render/gl/Window.h"
+#include "platform/services/LinkOpener.h"
 #include "platform/store/Settings.h"
+
+#include <SDL.h>
 
 #include <cstdio>
 #include <cstdlib>
@@ -92,6 +95,8 @@ int runWindowed(Engine& engine, const LaunchOptions& options) {
         }
     } release{engine};
     audio::installSdlOutput(engine);
+    engine.service<LinkOpener>().setHandler(
+        [](const std::string& url) { return SDL_OpenURL(url.c_str()) == 0; });
     engine.emplaceService<HouseAdOverlay>(engine);
     Input& input = engine.service<Input>();
 

@@ -231,6 +231,28 @@ void splash(const ClipParams& p, std::vector<float>& out) {
     }
 }
 
+// ---- The menus -----------------------------------------------------------------------------
+
+/// A neon sign struggling to light: mains hum that cuts in and out, with the arc's crackle.
+void flicker(const ClipParams& p, std::vector<float>& out) {
+    const float length = float(out.size()) / p.rate;
+    Noise noise(p.seed), gate(p.seed + 5u);
+    Osc hum(p.rate), buzz(p.rate);
+    OnePole crackle(4000.0f, p.rate);
+    float level = 0.0f;
+    float target = 1.0f;
+    const size_t step = size_t(p.rate * 0.03f);
+    for (size_t i = 0; i < out.size(); ++i) {
+        const float t = at(i, p);
+        // Every 30 ms the arc may drop out, less often as the sign warms up.
+        if (i % step == 0) target = gate.unit() < 0.35f + 0.6f * (t / length) ? 1.0f : 0.0f;
+        level += (target - level) * 0.02f;
+        const float tone = 0.6f * hum.saw(100.0f * p.pitch) + 0.25f * buzz.square(200.0f * p.pitch) * 0.5f;
+        const float arc = crackle.highpass(noise.next()) * (target > level ? 1.2f : 0.15f);
+        out[i] = (tone * level + arc * 0.5f) * (1.0f - smoothstep(0.85f, 1.0f, t / length));
+    }
+}
+
 // ---- The player ----------------------------------------------------------------------------
 
 void breath(const ClipParams& p, std::vector<float>& out) {
@@ -430,6 +452,7 @@ const Generator kGenerators[] = {
     {"reload", reload, {0.75f}, 0.7f},
     {"shell", shell, {0.6f}, 0.45f},
     {"splash", splash, {0.8f}, 0.8f},
+    {"flicker", flicker, {1.8f}, 0.5f},
     {"bullet_whoosh", bulletWhoosh, {0.5f}, 0.7f},
     {"impact_flesh", impactFlesh, {0.25f}, 0.8f},
     {"impact_ground", impactGround, {0.35f}, 0.8f},

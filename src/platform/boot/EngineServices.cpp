@@ -5,9 +5,12 @@
 #include "platform/core/Engine.h"
 #include "platform/input/Input.h"
 #include "platform/render/QualitySettings.h"
+#include "platform/services/ActivityIndicator.h"
 #include "platform/services/AdNetwork.h"
 #include "platform/services/CallbackQueue.h"
 #include "platform/services/Device.h"
+#include "platform/services/LinkOpener.h"
+#include "platform/services/RemoteConfig.h"
 #include "platform/services/VideoAds.h"
 #include "platform/store/PrefStore.h"
 #include "platform/store/Settings.h"
@@ -38,6 +41,10 @@ void placeServices(Engine& engine, Settings settings, const ServiceOptions& opti
     engine.emplaceService<AdNetwork>(engine);
     engine.emplaceService<VideoAds>(engine);
     engine.emplaceService<Device>(engine);
+    // A window hands the opener its browser; headless a link is only logged.
+    engine.emplaceService<LinkOpener>();
+    engine.emplaceService<RemoteConfig>(engine);
+    engine.emplaceService<ActivityIndicator>(engine);
     Gui::placeService(engine);
     ui::placeService(engine);
 }

@@ -27,7 +27,8 @@ struct ServiceOptions {
 /// Places, in this order: Settings (from `settings`), the SaveStore configured from them, the
 /// PrefStore, Input, Screen (sized by "screen.width" and "screen.height"), the content (templates
 /// and the scene index), QualitySettings, AudioEngine (the null output; a window installs a
-/// device), CallbackQueue, AdNetwork, VideoAds, Device, and the UI's Gui and scripted touches.
+/// device), CallbackQueue, AdNetwork, VideoAds, Device, LinkOpener (no browser; a window gives it
+/// one), RemoteConfig, ActivityIndicator, and the UI's Gui and scripted touches.
 void placeServices(Engine& engine, Settings settings, const ServiceOptions& options);
 
 }  // namespace hunt::boot

@@ -12,11 +12,22 @@
 
 namespace hunt {
 
+namespace {
+/// The seed itself for the first scene, and a well-mixed variation of it for each later one.
+uint64_t sceneSeed(uint64_t seed, int scenesBefore) {
+    uint64_t z = uint64_t(scenesBefore) * 0xbf58476d1ce4e5b9ull;
+    z = (z ^ (z >> 27)) * 0x94d049bb133111ebull;
+    return seed ^ (z ^ (z >> 31));
+}
+}  // namespace
+
 Scene::Scene(Engine& engine, std::string name, int buildIndex)
     : m_engine(engine),
       m_name(std::move(name)),
       m_buildIndex(buildIndex),
-      m_random(engine.seed()),
+      // Each scene of a run draws its own numbers (a menu visited again rolls its dice again), and a
+      // run from the same seed draws the same ones; the first scene draws from the seed itself.
+      m_random(sceneSeed(engine.seed(), engine.scenes().loadCount())),
       m_routines(engine.time()) {}
 
 Scene::~Scene() {

@@ -33,8 +33,8 @@ const Sound kSounds[] = {
     {"stag_roar", 0, false},     {"rabbit_squeak", 0, false}, {"eagle_cry", 0, false},
     {"rain", 0, true},           {"zoom", 0, false},          {"zoom", 1, false},
     {"reload", 0, false},        {"shell", 0, false},         {"splash", 0, false},
-    {"bullet_whoosh", 0, false}, {"impact_flesh", 0, false},  {"impact_ground", 0, false},
-    {"heartbeat", 0, false},
+    {"flicker", 0, false},       {"bullet_whoosh", 0, false}, {"impact_flesh", 0, false},
+    {"impact_ground", 0, false}, {"heartbeat", 0, false},
 };
 
 json specOf(const Sound& s) {
