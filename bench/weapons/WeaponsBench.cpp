@@ -44,7 +44,7 @@ struct Hunt {
 };
 
 /// The forest at graphics level 3 (the largest effect pool), mission 1, every animal shown.
-std::unique_ptr<Hunt> start() {
+std::unique_ptr<Hunt> load() {
     EventLog::instance().setEcho(false);
     EventLog::instance().setMinimumLevel(LogLevel::Error);
     auto hunt = std::make_unique<Hunt>();
@@ -66,6 +66,13 @@ std::unique_ptr<Hunt> start() {
     return hunt;
 }
 
+/// One hunt for every benchmark: loading the forest takes seconds, and the benchmark library calls
+/// each function several times.
+Hunt* start() {
+    static std::unique_ptr<Hunt> hunt = load();
+    return hunt.get();
+}
+
 /// Turns the view (the shoot point rides on the main camera) onto a world point.
 void look(Hunt& hunt, const Vec3& at) {
     SceneObject* eye = hunt.scene().findWithTag("MainCamera");
@@ -73,7 +80,7 @@ void look(Hunt& hunt, const Vec3& at) {
 }
 
 void shots(benchmark::State& state, bool atAnimal) {
-    std::unique_ptr<Hunt> hunt = start();
+    Hunt* hunt = start();
     if (!hunt) {
         state.SkipWithError("the forest did not load");
         return;
@@ -101,13 +108,13 @@ void shots(benchmark::State& state, bool atAnimal) {
 }
 
 void rifleUpdate(benchmark::State& state, bool scope) {
-    std::unique_ptr<Hunt> hunt = start();
+    Hunt* hunt = start();
     if (!hunt) {
         state.SkipWithError("the forest did not load");
         return;
     }
     Gun& gun = hunt->gun();
-    if (scope) {
+    if (scope != gun.Zooming) {
         gun.Zoom();
         hunt->frames(90);
     }
@@ -115,17 +122,19 @@ void rifleUpdate(benchmark::State& state, bool scope) {
 }
 
 void huntFrame(benchmark::State& state) {
-    std::unique_ptr<Hunt> hunt = start();
+    Hunt* hunt = start();
     if (!hunt) {
         state.SkipWithError("the forest did not load");
         return;
     }
-    std::vector<animalHealth*> animals = hunt->scene().findObjectsOfType<animalHealth>();
+    // The forest's own animals, then copies of them a few metres from where each original stands
+    // (the runs go 16, 30, 60: each adds to the last).
+    static const std::vector<animalHealth*> forest = hunt->scene().findObjectsOfType<animalHealth>();
     const size_t wanted = size_t(state.range(0));
-    // More animals: copies of the forest's own, a few metres from where each original stands.
-    for (size_t i = 0; animals.size() + i < wanted; ++i) {
-        SceneObject& original = animals[i % animals.size()]->object();
-        const float side = 4.0f + 3.0f * float(i / animals.size());
+    for (size_t i = hunt->scene().findObjectsOfType<animalHealth>().size() - forest.size();
+         forest.size() + i < wanted; ++i) {
+        SceneObject& original = forest[i % forest.size()]->object();
+        const float side = 4.0f + 3.0f * float(i / forest.size());
         hunt->scene().instantiate(original, original.transform().position() + Vec3(side, 0, side * 0.5f),
                                   original.transform().rotation(), original.parent());
     }

@@ -2,6 +2,7 @@
 
 #include "hunt/gameHandler.h"
 #include "weapons/FirstPersonController.h"
+#include "weapons/Gun.h"
 #include "weapons/GunHanddle.h"
 
 #include "platform/core/Engine.h"
@@ -26,6 +27,9 @@ void FPSInputController::start() {
 void FPSInputController::update() {
     Input& input = engine().service<Input>();
     pickMode();
+    // The rifle's sway follows the same look input as the view.
+    if (GunHanddle* holder = m_Holder.get(); holder && holder->CurrentGun)
+        holder->CurrentGun->mobile = mobilecontrols;
     if (FirstPersonController* fps = m_Fps.get()) {
         fps->m_MouseLook.mobile = mobilecontrols;
         fps->setInput({input.getAxis("Horizontal"), input.getAxis("Vertical")}, input.getKey("left shift"));

@@ -188,11 +188,13 @@ TEST_F(ForestHunt, APlayerPutSomewhereStandsOnTheGroundThere) {
 
 TEST_F(ForestHunt, OneFingerLooksWhileAnotherHoldsTheFireButton) {
     saved(1);
+    // The shot's kick turns the view and holds the look for four frames: the drag comes after it.
     auto d = run("hunt_forest", std::string(kCloseBriefing) + R"(
-        dump Player
         touch down 1 300 360
         frames 1
         press Player/HUD/Controls/Fire
+        frames 6
+        dump Player
         touch move 1 320 360
         frames 1
         touch move 1 340 360

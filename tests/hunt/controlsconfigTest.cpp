@@ -50,7 +50,9 @@ protected:
     controlsconfig& overlay() { return t.get<controlsconfig>("HUD"); }
     SceneObject& hud(const std::string& path) { return t.find("HUD/" + path); }
     RectTransform& rect(const std::string& control) {
-        return t.get<RectTransform>("HUD/Controls/" + control);
+        // The zoom slider is the scope's, the rest are the controls'.
+        return t.get<RectTransform>(control == "Zoom" ? std::string("HUD/Scope/ZoomSlider")
+                                                      : "HUD/Controls/" + control);
     }
     /// Warnings logged since the scene started.
     std::vector<std::string> warnings() {

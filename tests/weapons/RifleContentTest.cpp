@@ -4,6 +4,7 @@
 
 #include "StoreServices.h"
 #include "TestEngine.h"
+#include "hunt/controlsconfig.h"
 #include "weapons/Gun.h"
 #include "weapons/GunHanddle.h"
 
@@ -51,15 +52,12 @@ TEST(RifleContent, EachSavedRifleIsItsOwnModelWithItsOwnSettingsAndFires) {
         t.engine().service<SaveStore>().saveInt("curgun", k);
         t.engine().service<SaveStore>().saveInt("graphics", 3);
         t.loadSceneJson(kScene);
+        // The hunt waits behind its briefing until the player closes it.
+        t.get<controlsconfig>("Player/HUD").infoclose();
+        t.stepSeconds(1.2);
         Gun& gun = *t.get<GunHanddle>("Player").CurrentGun;
         ASSERT_EQ(gun.object().name(), "Rifle" + std::to_string(k));
-        // Only what the player's own parts bring may be missing: its movement controller and the
-        // HUD's night-vision button.
-        std::string missing = missingParts();
-        for (const char* theirs : {"nightbtn, ", "fps (the Player's FirstPersonController)"})
-            if (auto at = missing.find(theirs); at != std::string::npos)
-                missing.erase(at, std::string(theirs).size());
-        EXPECT_TRUE(missing.empty() || missing.find("missing ;") != std::string::npos) << missing;
+        EXPECT_EQ(missingParts(), "") << "every part of the rifle is wired";
 
         auto* skin = gun.object().find("Model")->getComponent<SkinnedMeshRenderer>();
         ASSERT_NE(skin, nullptr);
@@ -82,7 +80,7 @@ TEST(RifleContent, EachSavedRifleIsItsOwnModelWithItsOwnSettingsAndFires) {
         EXPECT_EQ(gun.bullets, magazine - 1);
         // Emptying the magazine works the bolt: a case flies out and the rifle fires again.
         gun.bullets = 1;
-        t.stepUntil([&] { return gun.cooldowntime <= 0.0f; }, 600);
+        ASSERT_TRUE(t.stepUntil([&] { return gun.cooldowntime <= 0.0f; }, 600));
         gun.Shoot();
         ASSERT_TRUE(gun.anm->getBool("reload"));
         ASSERT_TRUE(t.stepUntil([&] { return !gun.anm->getBool("reload"); }, 600)) << "rifle " << k;

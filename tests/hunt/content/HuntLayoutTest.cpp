@@ -33,16 +33,20 @@ TEST(HuntContent, TheForestCarriesTheMissionFilesTable) {
     }
 }
 
-/// The six controls' rectangles as the HUD authors them.
+/// The six controls' rectangles as the HUD authors them: five among its Controls, the zoom slider
+/// in the scope overlay.
 nlohmann::ordered_json hudLayout() {
     const auto panels = contentJson("prefabs/hunt_panels.json");
+    const auto scope = contentJson("prefabs/hunt_scope.json");
     nlohmann::ordered_json layout = nlohmann::ordered_json::object();
     const std::pair<const char*, const char*> records[] = {
         {"Fire", "shoot"},        {"Aim", "aim"},     {"HoldBreath", "holdbreath"},
-        {"NightVision", "nmode"}, {"Pause", "pause"}, {"Zoom", "zoom"}};
-    for (const auto& child : panels["object"]["children"]) {
-        if (child["name"] != "Controls") continue;
-        for (const auto& control : child["children"])
+        {"NightVision", "nmode"}, {"Pause", "pause"}, {"ZoomSlider", "zoom"}};
+    nlohmann::ordered_json groups = nlohmann::ordered_json::array({scope["object"]});
+    for (const auto& child : panels["object"]["children"])
+        if (child.contains("name") && child["name"] == "Controls") groups.push_back(child);
+    for (const auto& group : groups) {
+        for (const auto& control : group["children"])
             for (const auto& [name, field] : records)
                 if (control["name"] == name) {
                     const auto& rect = control["components"][0];

@@ -64,8 +64,11 @@ TEST(HuntForestFrame, ShowsSkyTreesAndGrassFromTheFirstView) {
     render::Renderer& renderer = render::installRenderer(engine, *window);
     ASSERT_TRUE(engine.scenes().loadScene("hunt_forest"));
     engine.runFrame(1.0f / 60.0f);
-    // The forest itself, as the hunter sees it once the briefing and the controls are out of the way.
+    // The forest itself, as the hunter sees it once the briefing, the controls and the rifle are out
+    // of the way.
     if (SceneObject* hud = engine.activeScene()->find("Player/HUD")) hud->setActive(false);
+    if (SceneObject* rifle = engine.activeScene()->find("Player/Main Camera/GunCamera"))
+        rifle->setActive(false);
     for (int i = 0; i < 2; ++i) engine.runFrame(1.0f / 60.0f);
     ASSERT_FALSE(engine.scenes().takeError());
 
