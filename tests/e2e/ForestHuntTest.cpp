@@ -44,6 +44,7 @@ protected:
         ScriptRunner runner(*engine, frameTime, out, err);
         std::istringstream in(script);
         EXPECT_EQ(runner.run(in, "test.script"), 0) << err.str();
+        output = out.str();
         std::vector<json> dumps;
         std::istringstream lines(out.str());
         for (std::string line; std::getline(lines, line);) dumps.push_back(json::parse(line));
@@ -60,6 +61,8 @@ protected:
     static std::string text(const json& dump) { return dump["fields"]["text"].get<std::string>(); }
     static bool shown(const json& dump) { return dump["activeSelf"].get<bool>(); }
     std::filesystem::path dir;
+    /// The last run's standard output, as printed.
+    std::string output;
 };
 
 TEST_F(ForestHunt, ATimedMissionEndsInGameOverThreeSecondsAfterTheCountdownShowsZero) {
@@ -244,6 +247,38 @@ TEST_F(ForestHunt, EscapePausesAndRestartPlaysTheMissionAgain) {
     EXPECT_FLOAT_EQ(d[4]["fields"]["remainingtime"].get<float>(), 150.0f - 1.0f / 30.0f);
     EXPECT_EQ(d[5]["timeScale"], 0.0);
     EXPECT_EQ(d[6]["save"]["currentlevel"]["value"], 2) << "the same mission";
+}
+
+// The same seed and the same script give the same hunt, byte for byte: every draw of the animals
+// (wander, bites, blood, flights) comes from the scene's Random. Two fresh runs of a mission where
+// a wolf meets a stag, and of one with a boar, a stag and an eagle, are dumped and compared.
+TEST_F(ForestHunt, TheSameSeedAndScriptGiveTheSameDumps) {
+    const std::string script = std::string(kCloseBriefing) + R"(
+        seconds 9
+        set Animals/Stag2:animalHealth health 50
+        call Animals/Stag2:animalHealth check
+        seconds 6
+        dump Player:gameHandler
+        dump Animals/Wolf2
+        dump Animals/Stag2
+        dump Animals/Boar1
+        dump Animals/Eagle2
+        dump Animals/Eagle2:eagleController
+        dump Animals/Wolf2:NavMeshAgent
+        dump Animals/Stag2:Animator
+        dump scene
+    )";
+    for (int mission : {6, 12}) {
+        std::string first;
+        for (int round = 0; round < 2; ++round) {
+            std::filesystem::remove_all(dir);
+            saved(mission);
+            run("hunt_forest", script);
+            if (round == 0) first = output;
+        }
+        EXPECT_FALSE(first.empty());
+        EXPECT_TRUE(output == first) << "mission " << mission << " differs between two runs";
+    }
 }
 
 }  // namespace

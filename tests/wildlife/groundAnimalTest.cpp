@@ -319,35 +319,39 @@ TEST(GroundAnimalWander, StandsFiveSecondsThenMovesAtMostEightMetresEachWay) {
 }
 
 // Between two wander destinations every species waits a whole number of seconds from 5 to 14.
-TEST(GroundAnimalWander, WaitsAWholeFiveToFourteenSecondsBetweenMoves) {
-    for (const char* species : {"wolf", "boar", "fox", "stag", "rabbit"}) {
-        WildlifeTest t;
-        HuntScene scene;
-        scene.animal(species, "Animal", {0, 0, 0});
-        t.load(scene);
-        SceneObject& animal = t.find("Animal");
-        auto timer = [&] {
-            if (auto* g = animal.getComponent<groundAnimal>()) return g->autoposchangetime;
-            return animal.getComponent<rabbitController>()->autoposchangetime;
-        };
-        std::vector<float> waits;
-        float previous = timer();
-        t.stepUntil(
-            [&] {
-                const float now = timer();
-                if (now > previous + 0.5f) waits.push_back(now);
-                previous = now;
-                return false;
-            },
-            240);
-        ASSERT_GE(waits.size(), 15u) << species;
-        const auto [low, high] = std::minmax_element(waits.begin(), waits.end());
-        for (float w : waits) EXPECT_EQ(w, std::round(w)) << species;
-        EXPECT_GE(*low, 5.0f) << species;
-        EXPECT_LE(*high, 14.0f) << species;
-        EXPECT_GE(*high - *low, 5.0f) << species << ": the waits should spread over the range";
-    }
+class WanderWaitTest : public ::testing::TestWithParam<std::string> {};
+
+TEST_P(WanderWaitTest, WaitsAWholeFiveToFourteenSecondsBetweenMoves) {
+    const std::string& species = GetParam();
+    WildlifeTest t;
+    HuntScene scene;
+    scene.animal(species, "Animal", {0, 0, 0});
+    t.load(scene);
+    SceneObject& animal = t.find("Animal");
+    auto timer = [&] {
+        if (auto* g = animal.getComponent<groundAnimal>()) return g->autoposchangetime;
+        return animal.getComponent<rabbitController>()->autoposchangetime;
+    };
+    std::vector<float> waits;
+    float previous = timer();
+    t.stepUntil(
+        [&] {
+            const float now = timer();
+            if (now > previous + 0.5f) waits.push_back(now);
+            previous = now;
+            return false;
+        },
+        240);
+    ASSERT_GE(waits.size(), 15u);
+    const auto [low, high] = std::minmax_element(waits.begin(), waits.end());
+    for (float w : waits) EXPECT_EQ(w, std::round(w));
+    EXPECT_GE(*low, 5.0f);
+    EXPECT_LE(*high, 14.0f);
+    EXPECT_GE(*high - *low, 5.0f) << "the waits should spread over the range";
 }
+
+INSTANTIATE_TEST_SUITE_P(Species, WanderWaitTest, ::testing::Values("wolf", "boar", "fox", "stag", "rabbit"),
+                         [](const auto& info) { return info.param; });
 
 // Off the navigation surface no wander destination has a path; the animals that test for one give
 // up after a bounded number of draws and stay where they are.
