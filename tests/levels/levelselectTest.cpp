@@ -7,6 +7,7 @@
 #include "state/StoreKeys.h"
 #include "state/Stores.h"
 
+#include "platform/content/ContentPaths.h"
 #include "platform/core/Log.h"
 #include "platform/core/SceneManager.h"
 #include "platform/store/SaveStore.h"
@@ -16,6 +17,9 @@
 #include "platform/ui/UiActions.h"
 
 #include <gtest/gtest.h>
+
+#include <fstream>
+#include <iterator>
 
 namespace hunt::testing {
 namespace {
@@ -84,13 +88,22 @@ TEST_F(LevelSelectTest, AMissionButtonSavesItsNumberAndLoadsItsSceneBehindTheBar
     EXPECT_GT(fills.back(), 0.0f) << "it follows the load";
 }
 
-TEST_F(LevelSelectTest, EveryButtonCarriesItsMissionAndTheForest) {
+TEST_F(LevelSelectTest, EveryButtonCarriesItsMissionAndTheSceneThatHostsIt) {
     open(1, 1);
     for (int n = 1; n <= 24; ++n) {
         ASSERT_EQ(mission(n).onClick.size(), 1u) << n;
         const BoundCall& call = mission(n).onClick.front();
         EXPECT_EQ(call.method, "openlevel");
-        EXPECT_EQ(std::get<std::string>(call.arg), std::to_string(n) + ",7");
+        const std::string arg = std::get<std::string>(call.arg);
+        ASSERT_EQ(arg.substr(0, arg.find(',')), std::to_string(n));
+        // The hunt scene at that index has the mission in its table.
+        const int scene = std::stoi(arg.substr(arg.find(',') + 1));
+        auto ref = t.engine().scenes().source()->byIndex(scene);
+        ASSERT_TRUE(ref) << arg;
+        EXPECT_EQ(ref->name.rfind("hunt_", 0), 0u) << arg;
+        std::ifstream file(content::contentPath("scenes/" + ref->file));
+        const std::string text((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
+        EXPECT_NE(text.find("\"levelnumber\": " + std::to_string(n) + ","), std::string::npos) << arg;
     }
 }
 

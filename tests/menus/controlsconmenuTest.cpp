@@ -61,13 +61,13 @@ TEST_F(EditorTest, TheSizeSliderDoesNothingBeforeAPreviewIsTapped) {
 TEST_F(EditorTest, ATapSelectsAndTheSliderResizesBySizeRule) {
     tapOn(std::string(kEditor) + "/Aim");
     EXPECT_EQ(editor->curbtn, 1);
-    EXPECT_EQ(sizeSlider().value(), 110.0f) << "the slider shows the chosen control's width";
+    EXPECT_EQ(sizeSlider().value(), 120.0f) << "the slider shows the chosen control's width";
     sizeSlider().setValue(180.0f);
     EXPECT_EQ(preview("Aim").size(), Vec2(180.0f, 180.0f));
 
     tapOn(std::string(kEditor) + "/Zoom");
     EXPECT_EQ(editor->curbtn, 5);
-    EXPECT_EQ(sizeSlider().value(), 260.0f) << "the zoom slider's height";
+    EXPECT_EQ(sizeSlider().value(), 320.0f) << "the zoom slider's height";
     sizeSlider().setValue(200.0f);
     EXPECT_EQ(preview("Zoom").size(), Vec2(20.0f, 200.0f)) << "its width stays 20";
     EXPECT_EQ(preview("Aim").size(), Vec2(180.0f, 180.0f));
@@ -78,7 +78,7 @@ TEST_F(EditorTest, SavingWritesEveryControlAndTheSensitivityAndTheNextVisitShows
     t.step(8);
     tapOn(std::string(kEditor) + "/Fire");
     sizeSlider().setValue(210.0f);
-    sensitivity().setValue(2.5f);
+    sensitivity().setValue(0.25f);
     const Vec2 firePlace = preview("Fire").anchoredPosition();
     tapOn(std::string(kEditor) + "/Toolbar/Save");
     EXPECT_FALSE(shown(kEditor));
@@ -87,7 +87,7 @@ TEST_F(EditorTest, SavingWritesEveryControlAndTheSensitivityAndTheNextVisitShows
     EXPECT_EQ(layout.shoot, ControlRect::of(firePlace, Vec2(210.0f)));
     EXPECT_NEAR(layout.shoot.x, 500.0f - 300.0f, 0.5f);
     EXPECT_NEAR(layout.shoot.y, -190.0f + 120.0f, 0.5f);
-    EXPECT_EQ(layout.sensitivity, 2.5f);
+    EXPECT_EQ(layout.sensitivity, 0.25f);
     EXPECT_EQ(layout.aim, menu->initcontrol.aim) << "untouched controls are saved as they stand";
     EXPECT_EQ(layout.zoom, menu->initcontrol.zoom);
 

@@ -7,6 +7,7 @@
 #include "platform/core/Time.h"
 #include "platform/render/Camera.h"
 #include "platform/render/ImageEffects.h"
+#include "platform/render/Material.h"
 #include "platform/render/RenderWorld.h"
 #include "platform/render/gl/RendererImpl.h"
 #include "platform/render/gl/Shaders.h"
@@ -153,21 +154,7 @@ void Renderer::Impl::runEffects() {
     }
 
     if (bits) {
-        auto it = compositePrograms.find(bits);
-        if (it == compositePrograms.end()) {
-            std::string defines;
-            if (bits & kBloom) defines += "#define BLOOM\n";
-            if (bits & kTonemap) defines += "#define TONEMAP\n";
-            if (bits & kRamp) defines += "#define RAMP\n";
-            if (bits & kRain) defines += "#define RAIN\n";
-            if (bits & kDrops) defines += "#define DROPS\n";
-            if (bits & kNightVision) defines += "#define NIGHTVISION\n";
-            it = compositePrograms
-                     .emplace(bits, gl::Program("composite", shaders::kFullscreenVertex,
-                                                shaders::kCompositeFragment, defines))
-                     .first;
-        }
-        gl::Program& p = it->second;
+        gl::Program& p = compositeProgram(bits);
         if (p.valid()) {
             state.useProgram(p.id());
             p.set("u_source", 0);
@@ -224,6 +211,57 @@ void Renderer::Impl::runEffects() {
         state.bindTexture(0, source);
         run(fxaa, target());
     }
+    state.setDepth(true, true);
+}
+
+gl::Program& Renderer::Impl::compositeProgram(uint32_t bits) {
+    auto it = compositePrograms.find(bits);
+    if (it == compositePrograms.end()) {
+        std::string defines;
+        if (bits & kBloom) defines += "#define BLOOM\n";
+        if (bits & kTonemap) defines += "#define TONEMAP\n";
+        if (bits & kRamp) defines += "#define RAMP\n";
+        if (bits & kRain) defines += "#define RAIN\n";
+        if (bits & kDrops) defines += "#define DROPS\n";
+        if (bits & kNightVision) defines += "#define NIGHTVISION\n";
+        it = compositePrograms
+                 .emplace(bits, gl::Program("composite", shaders::kFullscreenVertex,
+                                            shaders::kCompositeFragment, defines))
+                 .first;
+    }
+    return it->second;
+}
+
+void Renderer::Impl::blit(const std::shared_ptr<Texture>& source, const Material& material, Camera& camera) {
+    gl::RenderTarget* from = renderTargetFor(source);
+    std::shared_ptr<Texture> ramp = material.getTexture("_RampTex");
+    gl::Program& p = compositeProgram(kRamp);
+    if (!from || !ramp || !p.valid()) return;
+    gl::RenderTarget* out = camera.targetTexture ? renderTargetFor(camera.targetTexture) : &sceneTarget;
+    if (!out) return;
+    const Vec4 r = glm::clamp(camera.rect, Vec4(0.0f), Vec4(1.0f));
+    const Vec4 vp(std::floor(r.x * float(out->width)), std::floor(r.y * float(out->height)),
+                  std::max(1.0f, std::round(r.z * float(out->width))),
+                  std::max(1.0f, std::round(r.w * float(out->height))));
+    state.setDepth(false, false);
+    state.setBlend(gl::Blend::Off);
+    state.setCull(gl::Cull::None);
+    state.bindVao(emptyVao);
+    state.useProgram(p.id());
+    p.set("u_source", 0);
+    p.set("u_ramp", 2);
+    p.set("u_rampIntensity", 1.0f);
+    // The source holds exactly the camera's picture.
+    p.set("u_srcRect", Vec4(0.0f, 0.0f, 1.0f, 1.0f));
+    p.set("u_time", float(std::fmod(engine.time().realTime(), 1000.0)));
+    p.set("u_aspect", vp.z / std::max(vp.w, 1.0f));
+    state.bindTexture(0, from->color);
+    state.bindTexture(2, gpuTexture(ramp));
+    glBindFramebuffer(GL_FRAMEBUFFER, out->fbo);
+    glViewport(GLint(vp.x), GLint(vp.y), GLsizei(vp.z), GLsizei(vp.w));
+    glDrawArrays(GL_TRIANGLES, 0, 3);
+    ++gl::drawCalls;
+    ++building.passes;
     state.setDepth(true, true);
 }
 

@@ -446,6 +446,13 @@ void Renderer::finishCamera(RenderWorld& world, Camera& camera) {
     (void)world;
 }
 
+bool Renderer::supportsShader(const std::string& shader) const { return shader == "color_correction"; }
+
+void Renderer::blit(const std::shared_ptr<Texture>& source, const Material& material, Camera& camera) {
+    CpuTimer t(m->cpu);
+    m->blit(source, material, camera);
+}
+
 void Renderer::onPhase(FramePhase phase, float) {
     if (phase == FramePhase::GuiEnd) {
         CpuTimer t(m->cpu);

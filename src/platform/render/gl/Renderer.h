@@ -59,6 +59,8 @@ public:
     /// camera's image effects.
     void drawCamera(RenderWorld& world, Camera& camera) override;
     void finishCamera(RenderWorld& world, Camera& camera) override;
+    bool supportsShader(const std::string& shader) const override;
+    void blit(const std::shared_ptr<Texture>& source, const Material& material, Camera& camera) override;
 
     /// The last finished frame (UI included) as RGBA8 rows from the bottom; width and height set.
     std::vector<uint8_t> readFrame(int& width, int& height);

@@ -257,6 +257,9 @@ struct Renderer::Impl {
     // ---- PostEffects.cpp
     std::vector<ImageEffect*> effectsFor(RenderWorld& world, const Camera& camera) const;
     void runEffects();
+    /// The combined per-pixel pass with the effects `bits` names, made on first use.
+    gl::Program& compositeProgram(uint32_t bits);
+    void blit(const std::shared_ptr<Texture>& source, const Material& material, Camera& camera);
 
     // ---- UiDraw.cpp
     void drawUi();
