@@ -97,14 +97,17 @@ Settings Settings::load(const std::filesystem::path& defaultsPath,
 bool Settings::applyUserFile(const std::filesystem::path& path) {
     const FileBytes file = readFileBytes(path, kMaxFileBytes);
     if (file.status == FileBytes::Status::Missing) return true;
-    const std::string where = path.string();
     if (file.status == FileBytes::Status::Failed) {
-        log::warn(kTag, where + ": " + file.error + "; ignored");
+        log::warn(kTag, path.string() + ": " + file.error + "; ignored");
         return false;
     }
+    return applyUserText(file.bytes, path.string());
+}
+
+bool Settings::applyUserText(std::string_view text, const std::string& where) {
     nlohmann::ordered_json user;
     try {
-        user = parseText(file.bytes);
+        user = parseText(std::string(text));
     } catch (const JsonSyntaxError& e) {
         log::warn(kTag, where + ": " + e.what() + "; the whole file is ignored");
         return false;

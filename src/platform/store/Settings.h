@@ -35,6 +35,8 @@ public:
     /// Layers a user settings file over the current values. A missing file is fine (returns true); a
     /// malformed one is ignored, left as it is and logged ("SETTINGS: <path>: ..."), returning false.
     bool applyUserFile(const std::filesystem::path& path);
+    /// The same for a file's text already read; `where` names it in log lines.
+    bool applyUserText(std::string_view text, const std::string& where);
     /// Applies one `key=value`. Throws std::runtime_error when there is no '=' or no key.
     void applyOverride(std::string_view assignment);
 
