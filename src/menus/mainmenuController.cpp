@@ -52,8 +52,8 @@ void mainmenuController::start() {
     // A hunt may have left the game frozen.
     time().setTimeScale(1.0f);
     time().setTargetFrameRate(kMenuFrameRate);
-    const MaintenanceReport report = runStartupMaintenance(
-        saveStore(), engine().service<Device>().systemMemoryMB(), {initcontrol, Guns});
+    const MaintenanceReport report =
+        runStartupMaintenance(saveStore(), engine().service<Device>().systemMemoryMB(), {initcontrol, Guns});
     // The rating prompt, on about one visit in three until the player rates or declines.
     if (report.ratingPromptDue && random().range(0, 2) == 1 && rateus) rateus->setActive(true);
     if (settingpopup) settingpopupanm = settingpopup->getComponent<ClipPlayer>();

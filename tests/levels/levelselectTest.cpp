@@ -84,13 +84,17 @@ TEST_F(LevelSelectTest, AMissionButtonSavesItsNumberAndLoadsItsSceneBehindTheBar
     EXPECT_GT(fills.back(), 0.0f) << "it follows the load";
 }
 
-TEST_F(LevelSelectTest, EveryButtonCarriesItsMissionAndTheForest) {
+TEST_F(LevelSelectTest, EveryButtonCarriesItsMissionAndTheGroundThatHostsIt) {
     open(1, 1);
+    // The forest (7) hosts the first season; the mountain (8), the marsh (9) and the valley (10)
+    // the second.
+    const int secondSeason[] = {8, 9, 9, 8, 10, 9, 9, 8, 10, 8, 10, 10};
     for (int n = 1; n <= 24; ++n) {
         ASSERT_EQ(mission(n).onClick.size(), 1u) << n;
         const BoundCall& call = mission(n).onClick.front();
         EXPECT_EQ(call.method, "openlevel");
-        EXPECT_EQ(std::get<std::string>(call.arg), std::to_string(n) + ",7");
+        const int host = n <= 12 ? 7 : secondSeason[n - 13];
+        EXPECT_EQ(std::get<std::string>(call.arg), std::to_string(n) + "," + std::to_string(host)) << n;
     }
 }
 

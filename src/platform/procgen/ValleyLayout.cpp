@@ -70,7 +70,8 @@ ValleyLayout valleyLayout(const nlohmann::ordered_json& spec) {
 Color ValleyLayout::groundColour(Vec2 p, float height, const Vec3& normal, float water) const {
     using namespace palette;
     Color c = lerp(kGrass, kGrassLush, fbm(p / 28.0f, seed + 4u, 3) * 1.6f - 0.5f);
-    c = lerp(c, kHay, smoothstep(0.4f, 0.7f, fbm(p / 70.0f, seed + 5u, 2)) * (0.55f + 0.35f * slopeWeight(p)));
+    c = lerp(c, kHay,
+             smoothstep(0.4f, 0.7f, fbm(p / 70.0f, seed + 5u, 2)) * (0.55f + 0.35f * slopeWeight(p)));
     c = lerp(c, kForestFloor, woodland(p) * 0.5f);
     c = lerp(c, kMeadow, clearingWeight(p) * 0.45f);
     return slopeAndShore(c, height, normal, water);
