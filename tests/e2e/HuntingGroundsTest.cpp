@@ -7,6 +7,7 @@
 #include "StoreServices.h"
 #include "TestEngine.h"
 #include "hunt/bonushame.h"
+#include "hunt/controlsconfig.h"
 #include "hunt/gameHandler.h"
 #include "hunt/levelcontroller.h"
 #include "hunt/masc.h"
@@ -74,6 +75,13 @@ public:
     const Heightmap& ground() { return *scene().findObjectOfType<TerrainCollider>()->heightmap(); }
     float water() { return gen::groundPlan(ground().spec())->waterHeight(); }
     bool complete() { return t.find("Player/HUD/CompletePanel").activeSelf(); }
+    /// Closes the briefing as the player does ("Start the hunt") and waits until the hunt runs.
+    void startHunt() {
+        EXPECT_EQ(t.time().timeScale(), 0.0f) << "the hunt waits behind the briefing";
+        t.get<controlsconfig>("Player/HUD").infoclose();
+        ASSERT_TRUE(t.stepUntil([&] { return t.time().timeScale() == 1.0f; }, 200))
+            << "the briefing would not close";
+    }
 
     TestEngine t;
 };
@@ -146,20 +154,30 @@ TEST_P(GroundScene, ItsAnimalsWalkTheBakedMesh) {
     const Ground& g = GetParam();
     // The last mission of each ground has ground animals that wander.
     GroundFixture f(g.scene, g.missions.back());
-    std::vector<std::pair<SceneObject*, Vec3>> walkers;
+    struct Walker {
+        SceneObject* object;
+        Vec3 from;
+        float farthest = 0.0f;
+    };
+    std::vector<Walker> walkers;
     for (animalHealth* a : f.scene().findObjectsOfType<animalHealth>())
         if (!a->object().getComponent<eagleController>())
             walkers.push_back({&a->object(), a->object().transform().position()});
     ASSERT_FALSE(walkers.empty());
-    f.t.stepSeconds(16.0);
-    for (auto& [o, from] : walkers) {
-        const Vec3 at = o->transform().position();
-        EXPECT_GT(glm::length(Vec2(at.x - from.x, at.z - from.z)), 1.0f) << o->path() << " has not moved";
-        NavMeshHit hit;
-        ASSERT_TRUE(nav::samplePosition(f.scene(), at, 0.5f, hit)) << o->path();
-        EXPECT_NEAR(at.y, gen::groundHeight(f.ground(), at.x, at.z), 0.15f)
-            << o->path() << " walks on the ground";
+    f.startHunt();
+    // Two or three wanders each (the first after 5 s); followed every half second.
+    for (int k = 0; k < 32; ++k) {
+        f.t.stepSeconds(0.5);
+        for (Walker& w : walkers) {
+            const Vec3 at = w.object->transform().position();
+            w.farthest = std::max(w.farthest, glm::length(Vec2(at.x - w.from.x, at.z - w.from.z)));
+            NavMeshHit hit;
+            ASSERT_TRUE(nav::samplePosition(f.scene(), at, 0.5f, hit)) << w.object->path();
+            ASSERT_NEAR(at.y, gen::groundHeight(f.ground(), at.x, at.z), 0.15f)
+                << w.object->path() << " walks on the ground";
+        }
     }
+    for (const Walker& w : walkers) EXPECT_GT(w.farthest, 0.5f) << w.object->path() << " has not moved";
 }
 
 INSTANTIATE_TEST_SUITE_P(Grounds, GroundScene, ::testing::ValuesIn(kGrounds),
@@ -196,7 +214,9 @@ TEST_P(FirstTwentySeconds, NothingEndsTheHuntWhileNobodyShoots) {
     for (animalHealth* a : f.scene().findObjectsOfType<animalHealth>())
         EXPECT_TRUE(targets.count(&a->object())) << a->object().path() << " is out on mission " << m.mission;
 
+    f.startHunt();
     f.t.stepSeconds(20.0);
+    EXPECT_EQ(f.t.time().timeScale(), 1.0f);
     EXPECT_FALSE(f.hunt().gameover) << f.t.get<Text>("Player/HUD/GameOverPanel/Window/Reason").text;
     EXPECT_FALSE(f.complete());
     for (const Ref<animalHealth>& a : entry.tokil) EXPECT_GT(a->health, 0) << a->object().path();
@@ -214,6 +234,7 @@ TEST(Valley, TheBonusHuntEndsWithItsCountdown) {
     auto& bonus = f.t.get<bonushame>("Bonus17");
     EXPECT_FALSE(f.t.find("Bonus21").activeSelf());
     EXPECT_TRUE(f.t.find("Player/HUD/Timer").activeSelf());
+    f.startHunt();
     ASSERT_TRUE(f.t.stepUntil([&] { return f.complete(); }, 60 * 100));
     EXPECT_LE(bonus.timee, 0.0f);
     EXPECT_NEAR(f.hunt().timetaken, 90.0f, 0.1f);
@@ -224,6 +245,7 @@ TEST(Valley, TheHerdPaysTheBaseRewardPerKill) {
     GroundFixture f("hunt_valley", 23);
     auto& herd = f.t.get<masscareCont>("HerdMission/Herd");
     EXPECT_EQ(herd.count, 8);
+    f.startHunt();
     f.t.stepSeconds(1.5);
     // Three of the eight are brought down as they set off; the rest run for the valley's ends.
     for (const char* member : {"Stag1", "Stag4", "Stag7"}) {
