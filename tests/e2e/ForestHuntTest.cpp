@@ -1,55 +1,17 @@
 // The forest hunt as a player's session through the headless runner: the program's own start
 // (settings, stores, content), one script per run, and the outcome read back from its dumps.
 
-#include "platform/app/Bootstrap.h"
-#include "platform/app/ScriptRunner.h"
-#include "platform/core/Engine.h"
-#include "platform/core/Log.h"
+#include "ProgramRun.h"
+
 #include "platform/core/Math.h"
-
-#include <gtest/gtest.h>
-#include <nlohmann/json.hpp>
-
-#include <filesystem>
-#include <sstream>
 
 namespace hunt::app {
 namespace {
 
 using json = nlohmann::ordered_json;
 
-class ForestHunt : public ::testing::Test {
+class ForestHunt : public ProgramRun {
 protected:
-    void SetUp() override {
-        dir = std::filesystem::temp_directory_path() / ("hunt-e2e-" + std::to_string(::getpid()));
-        std::filesystem::remove_all(dir);
-        EventLog::instance().setEcho(false);
-    }
-    void TearDown() override {
-        EventLog::instance().setEcho(true);
-        std::filesystem::remove_all(dir);
-    }
-    /// One run of the program at `scene`; returns its dumps, one JSON object a line.
-    std::vector<json> run(const std::string& scene, const std::string& script) {
-        LaunchOptions options;
-        options.headless = true;
-        options.dataDir = dir.string();
-        options.scene = scene;
-        options.fps = 30;
-        auto engine = createEngine(options);
-        EXPECT_TRUE(queueFirstScene(*engine, options));
-        const float frameTime = 1.0f / float(options.fps);
-        engine->runFrame(frameTime);
-        std::ostringstream out, err;
-        ScriptRunner runner(*engine, frameTime, out, err);
-        std::istringstream in(script);
-        EXPECT_EQ(runner.run(in, "test.script"), 0) << err.str();
-        output = out.str();
-        std::vector<json> dumps;
-        std::istringstream lines(out.str());
-        for (std::string line; std::getline(lines, line);) dumps.push_back(json::parse(line));
-        return dumps;
-    }
     /// Saves what a played game holds, as the level selection would before loading the hunt.
     void saved(int currentlevel, const std::string& extra = "") {
         run("language", "save language string english\nsave currentlevel int " +
@@ -58,11 +20,10 @@ protected:
     /// What a player does first: close the briefing, over which the hunt waits frozen, and wait the
     /// 1.1 s of its closing.
     static constexpr const char* kCloseBriefing = "tap Player/HUD/Briefing/Window/Close\nseconds 1.2\n";
-    static std::string text(const json& dump) { return dump["fields"]["text"].get<std::string>(); }
-    static bool shown(const json& dump) { return dump["activeSelf"].get<bool>(); }
-    std::filesystem::path dir;
-    /// The last run's standard output, as printed.
-    std::string output;
+    /// Mission 1 opens with the tutorial over the briefing: close both.
+    static std::string closeTutorialAndBriefing() {
+        return std::string("tap Tutorial/Window/Go\n") + kCloseBriefing;
+    }
 };
 
 TEST_F(ForestHunt, ATimedMissionEndsInGameOverThreeSecondsAfterTheCountdownShowsZero) {
@@ -127,8 +88,7 @@ TEST_F(ForestHunt, APredatorThatKillsItsPreyFailsTheHuntWithItsKillSentence) {
 
 TEST_F(ForestHunt, AWoundedAnimalThatEscapesFailsTheHuntWithItsEscapeSentence) {
     saved(1);  // Boar1
-    // Mission 1 opens with the tutorial over the briefing.
-    auto d = run("hunt_forest", "tap Tutorial/Window/Go\n" + std::string(kCloseBriefing) + R"(
+    auto d = run("hunt_forest", closeTutorialAndBriefing() + R"(
         set Animals/Boar1:animalHealth health 50
         call Animals/Boar1:animalHealth check
         seconds 60
@@ -146,7 +106,7 @@ Vec3 vec(const json& v) { return {v[0].get<float>(), v[1].get<float>(), v[2].get
 
 TEST_F(ForestHunt, AimTurnsThePlayersOwnLookOntoTheTargetsHeadOrBody) {
     saved(1);  // Boar1 ahead of the start
-    auto d = run("hunt_forest", std::string(kCloseBriefing) + R"(
+    auto d = run("hunt_forest", closeTutorialAndBriefing() + R"(
         aim Animals/Boar1 head
         dump "Player/Main Camera"
         dump Player
@@ -174,7 +134,7 @@ TEST_F(ForestHunt, AimTurnsThePlayersOwnLookOntoTheTargetsHeadOrBody) {
 TEST_F(ForestHunt, APlayerPutSomewhereStandsOnTheGroundThere) {
     saved(1);
     // PlayerStart3 lies on the ground at (293.2, 16.184, 80.2).
-    auto d = run("hunt_forest", std::string(kCloseBriefing) + R"(
+    auto d = run("hunt_forest", closeTutorialAndBriefing() + R"(
         set Player position [293.2, 0, 80.2]
         frames 10
         dump Player
@@ -192,7 +152,7 @@ TEST_F(ForestHunt, APlayerPutSomewhereStandsOnTheGroundThere) {
 TEST_F(ForestHunt, OneFingerLooksWhileAnotherHoldsTheFireButton) {
     saved(1);
     // The shot's kick turns the view and holds the look for four frames: the drag comes after it.
-    auto d = run("hunt_forest", std::string(kCloseBriefing) + R"(
+    auto d = run("hunt_forest", closeTutorialAndBriefing() + R"(
         touch down 1 300 360
         frames 1
         press Player/HUD/Controls/Fire

@@ -226,6 +226,7 @@ TEST_F(SettingsTest, TheShippedDefaultsHaveEveryKeyTheGameReads) {
         {"links.maker", {Type::string}},
         {"links.otherGame", {Type::string}},
         {"remoteConfig.url", {Type::string}},
+        {"remoteConfig.timeoutSeconds", {Type::number_float}},
         {"device.memoryMB", {Type::number_integer, Type::number_unsigned}},
         {"seed", {Type::number_integer, Type::number_unsigned}},
         {"input.mouseSensitivity", {Type::number_float}},
