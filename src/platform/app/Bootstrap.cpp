@@ -40,6 +40,8 @@ std::unique_ptr<Engine> createEngine(const LaunchOptions& options) {
         removeLeftoverTemporaries(engine->service<SaveStore>().filePath());
         removeLeftoverTemporaries(engine->service<PrefStore>().filePath());
     }
+    // The save's key derivation runs while the window and the first scene come up.
+    engine->service<SaveStore>().prefetch();
     return engine;
 }
 

@@ -33,7 +33,25 @@ SaveStore::SaveStore(std::filesystem::path dataDir, SaveStoreOptions options)
            "or the game could not read its own files");
 }
 
-SaveStore::~SaveStore() { wipe(m_password); }
+SaveStore::~SaveStore() {
+    if (m_prefetch.valid()) m_prefetch.wait();
+    wipe(m_password);
+    wipe(m_prefetchPassword);
+}
+
+void SaveStore::prefetch() {
+    if (!configured() || m_loaded || m_prefetch.valid()) return;
+    m_prefetchPassword = m_password;
+    m_prefetchEncoding = m_encoding;
+    m_prefetch = std::async(std::launch::async, [path = m_path, limit = m_options.maxFileBytes,
+                                                 password = m_password, encoding = m_encoding]() mutable {
+        Prefetched out{readFileBytes(path, limit), std::nullopt};
+        if (encoding && out.file.status == FileBytes::Status::Ok)
+            out.opened = savefile::open(out.file.bytes, password);
+        wipe(password);
+        return out;
+    });
+}
 
 void SaveStore::setSerializer(StoreSerializer serializer) {
     // XML is the only serialiser; remembering that it was chosen is what matters.
@@ -106,14 +124,22 @@ void SaveStore::load() {
     m_loaded = true;
     m_doc->clear();
     m_persisted.clear();
-    const FileBytes file = readFileBytes(m_path, m_options.maxFileBytes);
+    std::optional<Prefetched> early;
+    if (m_prefetch.valid()) {
+        early = m_prefetch.get();
+        // Read with another configuration than the one in force: of no use.
+        if (m_prefetchPassword != m_password || m_prefetchEncoding != m_encoding) early.reset();
+        wipe(m_prefetchPassword);
+    }
+    const FileBytes file = early ? std::move(early->file) : readFileBytes(m_path, m_options.maxFileBytes);
     if (file.status == FileBytes::Status::Missing) return;
 
     std::string reason;
     if (file.status == FileBytes::Status::Failed) {
         reason = file.error;
     } else if (m_encoding) {
-        savefile::OpenedFile opened = savefile::open(file.bytes, m_password);
+        savefile::OpenedFile opened =
+            early && early->opened ? std::move(*early->opened) : savefile::open(file.bytes, m_password);
         if (opened.error == savefile::OpenError::KeyDerivationFailed) {
             // Nothing is known about the file, so it stays exactly where it is.
             m_memoryOnly = true;

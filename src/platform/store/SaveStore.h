@@ -27,6 +27,7 @@
 //
 // Used from the main thread only.
 
+#include "platform/core/FileBytes.h"
 #include "platform/store/SaveFileFormat.h"
 
 #include <nlohmann/json.hpp>
@@ -34,6 +35,7 @@
 #include <cstdint>
 #include <filesystem>
 #include <functional>
+#include <future>
 #include <memory>
 #include <optional>
 #include <string>
@@ -117,6 +119,12 @@ public:
 
     const std::filesystem::path& filePath() const { return m_path; }
 
+    /// Starts reading and opening the file on a worker thread (a sealed file's key derivation takes
+    /// a tenth of a second or more), so that the program's first screen can come up meanwhile. The
+    /// first access waits for what is left of it. Call once the store is configured; a change of
+    /// password or encoding before the first access reads the file afresh.
+    void prefetch();
+
 private:
     /// Loads the file if need be. False (after logging) when the store may not touch its file.
     bool ready(std::string_view operation, const std::string* key);
@@ -154,6 +162,15 @@ private:
     bool m_batchDirty = false;
     /// Derived once per configuration, on the first read of a sealed file or the first sealed write.
     std::optional<savefile::SaveKey> m_key;
+
+    /// What prefetch() read, and the configuration it read it with.
+    struct Prefetched {
+        FileBytes file;
+        std::optional<savefile::OpenedFile> opened;
+    };
+    std::future<Prefetched> m_prefetch;
+    std::string m_prefetchPassword;
+    bool m_prefetchEncoding = false;
 };
 
 template <typename R>

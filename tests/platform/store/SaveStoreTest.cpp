@@ -575,3 +575,47 @@ TEST(SaveStoreMisuseTest, UsingAnUnregisteredRecordTypeIsCaught) {
 
 }  // namespace
 }  // namespace hunt::testing
+
+namespace hunt::testing {
+namespace {
+
+// The program opens its save on a worker thread while the window comes up; whatever happens before
+// the first access, that access reads what the file holds under the configuration then in force.
+TEST_F(SaveStoreTest, APrefetchedStoreReadsAsAFreshOne) {
+    {
+        auto store = openStore();
+        store->saveInt("gold", 5500);
+        store->saveString("language", "german");
+    }
+    struct Case {
+        const char* what;
+        std::function<void(SaveStore&)> before;
+        std::int32_t gold;
+    };
+    const Case cases[] = {
+        {"nothing in between", [](SaveStore&) {}, 5500},
+        {"the same configuration again", [](SaveStore& s) { configure(s); }, 5500},
+        {"another password: read afresh, and the file kept aside",
+         [](SaveStore& s) { s.setPassword("Zz9yY8x"); }, 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        EventLog::instance().setEcho(false);
+        auto store = openStore();
+        store->prefetch();
+        c.before(*store);
+        EXPECT_EQ(store->loadInt("gold"), c.gold);
+        EventLog::instance().setEcho(true);
+    }
+    // A missing file, and a store let go before anyone asked.
+    startOver();
+    auto empty = openStore();
+    empty->prefetch();
+    EXPECT_FALSE(empty->exists("gold"));
+    EXPECT_TRUE(empty->saveInt("gold", 1));
+    openStore()->prefetch();
+    EXPECT_EQ(openStore()->loadInt("gold"), 1);
+}
+
+}  // namespace
+}  // namespace hunt::testing

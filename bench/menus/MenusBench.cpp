@@ -1,0 +1,125 @@
+// What the screens around the hunt cost, headless (no drawing), with the engine a game run makes:
+//   SceneLoad/<screen>    loading a menu scene at once to the end of its first frame
+//   SplashToMainMenu      the splash's end: the main menu, loaded in the background during the
+//                         splash and held, let in, to the end of its first frame
+//   LevelSelectionToHunt  a mission button pressed to the end of the forest's first frame (its
+//                         background load, navigation mesh included, over the frames it takes)
+// The whole program's start to a screen's first frame is timed from outside, drawn offscreen, with
+// farm-bench (bench/menus/README.md).
+
+#include "levels/levelselect.h"
+
+#include "platform/app/Bootstrap.h"
+#include "platform/app/LaunchOptions.h"
+#include "platform/core/Engine.h"
+#include "platform/core/Log.h"
+#include "platform/core/Scene.h"
+#include "platform/core/SceneManager.h"
+#include "platform/store/SaveStore.h"
+
+#include <benchmark/benchmark.h>
+
+#include <filesystem>
+#include <fstream>
+#include <memory>
+#include <string>
+#include <unistd.h>
+
+namespace hunt {
+namespace {
+
+constexpr float kFrame = 1.0f / 60.0f;
+
+/// A game's engine, headless, with a data folder of its own and a played game in it.
+struct Game {
+    std::filesystem::path dir =
+        std::filesystem::temp_directory_path() / ("hunt-bench-menus-" + std::to_string(::getpid()));
+    std::unique_ptr<Engine> engine;
+
+    Game() {
+        EventLog::instance().setEcho(false);
+        std::filesystem::create_directories(dir);
+        std::ofstream(dir / "empty.json") << R"({"objects": []})";
+        app::LaunchOptions options;
+        options.headless = true;
+        options.dataDir = dir.string();
+        engine = app::createEngine(options);
+        SaveStore& store = engine->service<SaveStore>();
+        store.saveString("language", "english");
+        store.saveBool("showad", false);
+        // The main menu's first visit writes the first-run values once; every later one is as timed.
+        load("main_menu");
+    }
+    ~Game() {
+        engine.reset();
+        std::error_code ignored;
+        std::filesystem::remove_all(dir, ignored);
+    }
+    void load(const std::string& scene) {
+        engine->scenes().loadScene(scene);
+        engine->runFrame(kFrame);
+    }
+    void leave() {
+        engine->scenes().loadSceneFile((dir / "empty.json").string());
+        engine->runFrame(kFrame);
+    }
+};
+
+const char* const kScreens[] = {"intro",    "main_menu",   "LevelSelection", "gun_shop",
+                                "language", "legacy_menu", "animal_levels"};
+
+void SceneLoad(benchmark::State& state) {
+    const char* screen = kScreens[state.range(0)];
+    state.SetLabel(screen);
+    Game game;
+    for (auto _ : state) {
+        game.load(screen);
+        state.PauseTiming();
+        game.leave();
+        state.ResumeTiming();
+    }
+}
+BENCHMARK(SceneLoad)->DenseRange(0, 6)->Unit(benchmark::kMillisecond);
+
+void SplashToMainMenu(benchmark::State& state) {
+    Game game;
+    for (auto _ : state) {
+        state.PauseTiming();
+        game.leave();
+        auto held = game.engine->scenes().loadSceneAsync(1);
+        held->allowSceneActivation = false;
+        while (held->progress() < 0.9f && !held->failed()) game.engine->runFrame(kFrame);
+        state.ResumeTiming();
+        held->allowSceneActivation = true;
+        // The switch happens at the next frame's start; the menu's first frame is that frame.
+        game.engine->runFrame(kFrame);
+        if (game.engine->activeScene()->name() != "main_menu")
+            state.SkipWithError("the main menu did not come in");
+    }
+}
+BENCHMARK(SplashToMainMenu)->Unit(benchmark::kMillisecond);
+
+void LevelSelectionToHunt(benchmark::State& state) {
+    Game game;
+    for (auto _ : state) {
+        state.PauseTiming();
+        game.load("LevelSelection");
+        auto* select = game.engine->activeScene()->findObjectOfType<levelselect>();
+        state.ResumeTiming();
+        select->openlevel("1,7");
+        int frames = 0;
+        while (game.engine->activeScene()->name() != "hunt_forest" && frames++ < 600)
+            game.engine->runFrame(kFrame);
+        // The forest's first frame.
+        game.engine->runFrame(kFrame);
+        state.PauseTiming();
+        if (game.engine->activeScene()->name() != "hunt_forest")
+            state.SkipWithError("the forest did not come in");
+        game.leave();
+        state.ResumeTiming();
+    }
+}
+BENCHMARK(LevelSelectionToHunt)->Unit(benchmark::kMillisecond)->Iterations(5);
+
+}  // namespace
+}  // namespace hunt
