@@ -58,6 +58,9 @@ protected:
     /// What a player does first: close the briefing, over which the hunt waits frozen, and wait the
     /// 1.1 s of its closing.
     static constexpr const char* kCloseBriefing = "tap Player/HUD/Briefing/Window/Close\nseconds 1.2\n";
+    /// Mission 1 opens with the tutorial over the briefing.
+    static constexpr const char* kCloseTutorialAndBriefing =
+        "tap Tutorial/Window/Go\ntap Player/HUD/Briefing/Window/Close\nseconds 1.2\n";
     static std::string text(const json& dump) { return dump["fields"]["text"].get<std::string>(); }
     static bool shown(const json& dump) { return dump["activeSelf"].get<bool>(); }
     std::filesystem::path dir;
@@ -127,8 +130,7 @@ TEST_F(ForestHunt, APredatorThatKillsItsPreyFailsTheHuntWithItsKillSentence) {
 
 TEST_F(ForestHunt, AWoundedAnimalThatEscapesFailsTheHuntWithItsEscapeSentence) {
     saved(1);  // Boar1
-    // Mission 1 opens with the tutorial over the briefing.
-    auto d = run("hunt_forest", "tap Tutorial/Window/Go\n" + std::string(kCloseBriefing) + R"(
+    auto d = run("hunt_forest", std::string(kCloseTutorialAndBriefing) + R"(
         set Animals/Boar1:animalHealth health 50
         call Animals/Boar1:animalHealth check
         seconds 60
@@ -146,7 +148,7 @@ Vec3 vec(const json& v) { return {v[0].get<float>(), v[1].get<float>(), v[2].get
 
 TEST_F(ForestHunt, AimTurnsThePlayersOwnLookOntoTheTargetsHeadOrBody) {
     saved(1);  // Boar1 ahead of the start
-    auto d = run("hunt_forest", std::string(kCloseBriefing) + R"(
+    auto d = run("hunt_forest", std::string(kCloseTutorialAndBriefing) + R"(
         aim Animals/Boar1 head
         dump "Player/Main Camera"
         dump Player
@@ -174,7 +176,7 @@ TEST_F(ForestHunt, AimTurnsThePlayersOwnLookOntoTheTargetsHeadOrBody) {
 TEST_F(ForestHunt, APlayerPutSomewhereStandsOnTheGroundThere) {
     saved(1);
     // PlayerStart3 lies on the ground at (293.2, 16.184, 80.2).
-    auto d = run("hunt_forest", std::string(kCloseBriefing) + R"(
+    auto d = run("hunt_forest", std::string(kCloseTutorialAndBriefing) + R"(
         set Player position [293.2, 0, 80.2]
         frames 10
         dump Player
@@ -192,12 +194,13 @@ TEST_F(ForestHunt, APlayerPutSomewhereStandsOnTheGroundThere) {
 TEST_F(ForestHunt, OneFingerLooksWhileAnotherHoldsTheFireButton) {
     saved(1);
     // The shot's kick turns the view and holds the look for four frames: the drag comes after it.
-    auto d = run("hunt_forest", std::string(kCloseBriefing) + R"(
+    auto d = run("hunt_forest", std::string(kCloseTutorialAndBriefing) + R"(
         touch down 1 300 360
         frames 1
         press Player/HUD/Controls/Fire
         frames 6
         dump Player
+        dump "Player/Main Camera/GunCamera/Rifle0:Gun"
         touch move 1 320 360
         frames 1
         touch move 1 340 360
@@ -210,14 +213,16 @@ TEST_F(ForestHunt, OneFingerLooksWhileAnotherHoldsTheFireButton) {
         dump Player
         dump Player:FPSInputController
     )");
-    ASSERT_EQ(d.size(), 5u);
+    ASSERT_EQ(d.size(), 6u);
+    EXPECT_EQ(d[1]["fields"]["bullets"].get<int>(), d[1]["state"]["bulletsmax"].get<int>() - 1)
+        << "the fire finger shot";
+    // After the kick: 40 px x XSensitivity 2 x the default sensitivity 0.1, then 10 px more.
     const float yaw0 = vec(d[0]["rotation"]).y;
-    // 40 px x XSensitivity 2 x the default sensitivity 0.1, then 10 px more.
-    EXPECT_NEAR(wrapAngle(vec(d[1]["rotation"]).y - yaw0), 8.0f, 0.05f);
-    EXPECT_EQ(d[2]["state"]["Pressed"], true);
-    EXPECT_EQ(d[2]["state"]["PointerId"], 1);
-    EXPECT_NEAR(wrapAngle(vec(d[3]["rotation"]).y - yaw0), 10.0f, 0.05f);
-    EXPECT_EQ(d[4]["fields"]["mobilecontrols"], true);
+    EXPECT_NEAR(wrapAngle(vec(d[2]["rotation"]).y - yaw0), 8.0f, 0.05f);
+    EXPECT_EQ(d[3]["state"]["Pressed"], true);
+    EXPECT_EQ(d[3]["state"]["PointerId"], 1);
+    EXPECT_NEAR(wrapAngle(vec(d[4]["rotation"]).y - yaw0), 10.0f, 0.05f);
+    EXPECT_EQ(d[5]["fields"]["mobilecontrols"], true);
 }
 
 TEST_F(ForestHunt, EscapePausesAndRestartPlaysTheMissionAgain) {
@@ -279,6 +284,44 @@ TEST_F(ForestHunt, TheSameSeedAndScriptGiveTheSameDumps) {
         EXPECT_FALSE(first.empty());
         EXPECT_TRUE(output == first) << "mission " << mission << " differs between two runs";
     }
+}
+
+TEST_F(ForestHunt, TheDesktopKeysDriveTheRifleAndTheBreath) {
+    saved(1);
+    auto d = run("hunt_forest", std::string(kCloseTutorialAndBriefing) + R"(
+        mouse 2 0
+        frames 2
+        button down Fire1
+        frames 3
+        button up Fire1
+        frames 1
+        dump "Player/Main Camera/GunCamera/Rifle0:Gun"
+        button down Fire2
+        frames 1
+        button up Fire2
+        seconds 1
+        dump "Player/Main Camera/GunCamera/Rifle0:Gun"
+        key down "left ctrl"
+        frames 2
+        dump Player:FirstPersonController
+        key up "left ctrl"
+        frames 2
+        dump Player:FirstPersonController
+        key down q
+        frames 1
+        key up q
+        frames 1
+        dump Player:GunHanddle
+    )");
+    ASSERT_EQ(d.size(), 5u);
+    EXPECT_EQ(d[0]["fields"]["bullets"].get<int>(), d[0]["state"]["bulletsmax"].get<int>() - 1)
+        << "Fire1 held for three frames: one shot, the cooldown spaces the rest";
+    EXPECT_EQ(d[1]["state"]["Zooming"], true) << "Fire2 zooms";
+    EXPECT_EQ(d[2]["state"]["m_MouseLook"]["aiming"], true) << "the zoom reached the scope";
+    EXPECT_EQ(d[2]["state"]["m_MouseLook"]["holdingbreath"], true) << "left Ctrl holds the breath";
+    EXPECT_EQ(d[3]["state"]["m_MouseLook"]["holdingbreath"], false);
+    EXPECT_GT(d[3]["state"]["breathholdwait"].get<float>(), 1.9f) << "and rests after the release";
+    EXPECT_EQ(d[4]["state"]["GunIndex"], 1) << "Q takes the next rifle";
 }
 
 }  // namespace

@@ -143,6 +143,19 @@ TEST_F(Overlay, TheBriefingHoldsTheHuntFrozenUntilItHasClosedOnRealTime) {
     EXPECT_EQ(t.time().timeScale(), 1.0f);
 }
 
+TEST_F(Overlay, NothingElseStartsTheHuntBehindTheBriefing) {
+    start();
+    // Another popup closing (the first mission's tutorial) lets time run.
+    t.time().setTimeScale(1.0f);
+    t.step(2);
+    EXPECT_EQ(t.time().timeScale(), 0.0f);
+    const double frozenAt = t.time().gameTime();
+    t.stepSeconds(1.0);
+    EXPECT_EQ(t.time().gameTime(), frozenAt);
+    closeBriefing();
+    EXPECT_EQ(t.time().timeScale(), 1.0f);
+}
+
 TEST_F(Overlay, PauseFreezesAndShowsTheBannerOfAHuntThatShowsTheInterstitial) {
     struct Case {
         bool showad;
