@@ -64,10 +64,6 @@ public:
         s.saveString("language", "english");
         s.saveInt("graphics", 3);
         t.loadScene(scene);
-        // The hunt waits, frozen, behind its briefing: these tests watch the hunt from its first
-        // running frame, so the briefing goes at once.
-        t.find("Player/HUD/Briefing").setActive(false);
-        t.time().setTimeScale(1.0f);
     }
     Scene& scene() { return t.scene(); }
     gameHandler& hunt() { return t.get<gameHandler>("Player"); }

@@ -80,7 +80,8 @@ TEST(HuntContent, TheFirstRunSavesTheLayoutTheHudIsAuthoredWith) {
     if (defaults.empty()) GTEST_SKIP() << "no scene authors the first run's layout yet";
     // The look's sensitivity without a saved layout is the hunter's own.
     float sens = -1.0f;
-    for (const auto& c : contentJson("prefabs/hunt_player.json")["object"]["components"])
+    const auto player = contentJson("prefabs/hunt_player.json");
+    for (const auto& c : player["object"]["components"])
         if (c["type"] == "FirstPersonController") sens = c["m_MouseLook"]["sens"].get<float>();
     for (const auto& authored : defaults) {
         for (const auto& [field, rect] : layout.items())
