@@ -324,5 +324,101 @@ TEST_F(ForestHunt, TheDesktopKeysDriveTheRifleAndTheBreath) {
     EXPECT_EQ(d[4]["state"]["GunIndex"], 1) << "Q takes the next rifle";
 }
 
+// ---- The rifle: aiming and firing as a player does -------------------------------------------------
+
+/// Mission 1 as a player starts it: the tutorial, then the briefing.
+const std::string kStartMissionOne =
+    "tap Tutorial/Window/Go\ntap Player/HUD/Briefing/Window/Close\nseconds 1.2\n";
+/// One press of the on-screen fire button.
+const char* const kFire = "press Player/HUD/Controls/Fire\nrelease Player/HUD/Controls/Fire\n";
+
+TEST_F(ForestHunt, MissionOnePlaysToCompletionByAimingAndFiringAlone) {
+    saved(1, "save gold int 1000\n");  // Boar1, health 100, against the first rifle's 60
+    auto d = run("hunt_forest", kStartMissionOne + "aim Animals/Boar1\ndump @Gun\n" + kFire + R"(
+        dump Animals/Boar1:animalHealth
+        seconds 1.2
+        aim Animals/Boar1
+        dump @Gun
+    )" + kFire + R"(
+        dump Animals/Boar1:animalHealth
+        seconds 3.5
+        dump Player/HUD/CompletePanel
+        dump Player:gameHandler
+        dump Player/HUD/CompletePanel/Window/Total/Amount:Text
+        dump save
+    )");
+    ASSERT_EQ(d.size(), 8u);
+    EXPECT_EQ(d[0]["state"]["sight"]["tag"], "animal") << "the aim lies on the boar's body";
+    EXPECT_EQ(d[1]["fields"]["health"], 40) << "a body hit: the rifle's damage";
+    EXPECT_EQ(d[2]["state"]["sight"]["object"], "Animals/Boar1") << "aimed again at the fleeing boar";
+    EXPECT_LE(d[3]["fields"]["health"].get<int>(), 0);
+    EXPECT_TRUE(shown(d[4])) << "three seconds after the kill the hunt is complete";
+    EXPECT_EQ(d[5]["state"]["headshotcount"], 0);
+    EXPECT_EQ(d[5]["state"]["oneshotkill"], 0) << "the boar survived the first shot";
+    EXPECT_EQ(d[7]["save"]["gold"]["value"], 1000 + std::stoi(text(d[6])));
+}
+
+TEST_F(ForestHunt, ALethalHeadShotFliesTheBulletCameraPaysTheHeadshotAndGivesTheViewBack) {
+    saved(1);
+    auto d = run("hunt_forest", kStartMissionOne + "aim Animals/Boar1 head\ndump @Gun\n" + kFire + R"(
+        dump @BulletHit
+        dump time
+        dump Animals/Boar1:animalHealth
+        seconds 9
+        dump @BulletHit
+        dump "Player/Main Camera:Camera"
+        dump Player/HUD
+        dump Player/HUD/CompletePanel
+        dump Player:gameHandler
+        dump Player/HUD/CompletePanel/Window/Headshots/Caption:Text
+        dump Player/HUD/CompletePanel/Window/Headshots/Value:Text
+        dump time
+    )");
+    ASSERT_EQ(d.size(), 12u);
+    EXPECT_EQ(d[0]["state"]["sight"]["tag"], "animalhead");
+    EXPECT_EQ(d[1]["state"]["running"], true) << "the bullet camera flies";
+    EXPECT_FLOAT_EQ(d[2]["timeScale"].get<float>(), 0.05f) << "in slow motion";
+    EXPECT_EQ(d[3]["fields"]["health"], 100) << "the damage waits for the bullet";
+    EXPECT_EQ(d[4]["state"]["running"], false);
+    EXPECT_EQ(d[5]["fields"]["enabled"], true) << "the player's view is back";
+    EXPECT_TRUE(shown(d[6]));
+    EXPECT_TRUE(shown(d[7])) << "the kill completed the hunt";
+    EXPECT_EQ(d[8]["state"]["headshotcount"], 1);
+    EXPECT_EQ(d[8]["state"]["oneshotkill"], 1);
+    EXPECT_EQ(text(d[9]), "Headshots: 1 =");
+    EXPECT_EQ(text(d[10]), "1 x 20 = 20");
+    EXPECT_EQ(d[11]["timeScale"], 0.0) << "the completed hunt stays frozen behind its panel";
+}
+
+TEST_F(ForestHunt, TheSameSeedAndShotsGiveTheSameDumps) {
+    // A body hit, then a head shot on the wounded boar: recoil, effects and the bullet camera's
+    // pose all draw from the scene's seeded random source.
+    const std::string script = kStartMissionOne + "aim Animals/Boar1\n" + kFire + R"(
+        seconds 1.2
+        aim Animals/Boar1 head
+    )" + kFire + R"(
+        seconds 2
+        dump Player
+        dump "Player/Main Camera"
+        dump @Gun
+        dump @BulletHit
+        dump Player:gameHandler
+        dump Animals/Boar1
+        dump scene
+        seconds 6
+        dump Player:gameHandler
+        dump Animals/Wolf1
+    )";
+    std::string first;
+    for (int round = 0; round < 2; ++round) {
+        std::filesystem::remove_all(dir);
+        saved(1);
+        run("hunt_forest", script);
+        if (round == 0) first = output;
+    }
+    EXPECT_FALSE(first.empty());
+    EXPECT_TRUE(output == first) << "two runs of the same shots differ";
+}
+
 }  // namespace
 }  // namespace hunt::app
