@@ -261,6 +261,7 @@ struct Checker {
     static constexpr const char* kWin =
         "call Player/HUD:controlsconfig restart\n"
         "frames 2\n"
+        "tap Tutorial/Window/Go\n"  // mission 1 opens with the tutorial over the briefing
         "tap Player/HUD/Briefing/Window/Close\n"
         "seconds 1.2\n"
         "set Animals/Boar1:animalHealth health 0\n"
