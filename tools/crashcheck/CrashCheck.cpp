@@ -321,7 +321,7 @@ struct Checker {
         const Mission& m = *m_mission;
         copyFolder(m.pristine, data);
         const bool killed = runAndKill(options.folder / "win.script", {"--scene", "hunt_forest"},
-                                       m.startSeconds, m.fullSeconds * 1.05);
+                                       m.startSeconds, m.fullSeconds);
         const Json after = reopen(round);
         const std::int32_t unlocked = value(after, "levelunlocked"), gold = value(after, "gold");
         const bool before = unlocked == 1 && gold == m.gold;
