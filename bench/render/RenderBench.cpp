@@ -19,6 +19,7 @@
 #include "platform/core/Engine.h"
 #include "platform/core/Log.h"
 #include "platform/core/Scene.h"
+#include "platform/core/Time.h"
 #include "platform/render/Camera.h"
 #include "platform/render/Material.h"
 #include "platform/render/MeshRenderer.h"
@@ -90,6 +91,7 @@ std::unique_ptr<Run> start(int level) {
     std::filesystem::remove_all(*launch.dataDir);
     run->engine = app::createEngine(launch);
     run->engine->service<SaveStore>().saveInt("graphics", level);
+    run->engine->service<SaveStore>().saveString("language", "english");
     run->engine->service<QualitySettings>().setQualityLevel(level);
     run->renderer = &render::installRenderer(*run->engine, *run->window);
     if (!run->engine->scenes().loadScene("hunt_forest")) return nullptr;
@@ -124,7 +126,12 @@ std::unique_ptr<Run> start(int level) {
         w->setReflective(level > 0);
         w->setReflectionTextureSize(level > 2 ? 256 : 128);
     }
-    // The hunt's own panels stay hidden until its opening popup; draw a stand-in for their cost.
+    // The hunt as it runs once the player has closed the first mission's tutorial and briefing:
+    // the rifle, the on-screen controls and the camera effects of the level.
+    for (const char* popup : {"Tutorial", "Player/HUD/Briefing"})
+        if (SceneObject* o = s->find(popup)) o->setActive(false);
+    run->engine->time().setTimeScale(1.0f);
+    // A scene without panels of its own: draw a stand-in for their cost.
     if (ui::collectDrawList(*s).empty()) s->createObject("Hud").addComponent<HudOverlay>();
     // Scatters and meshes are made on the first frames; time the steady state.
     for (int i = 0; i < 5; ++i) run->engine->runFrame(1.0f / 60.0f);

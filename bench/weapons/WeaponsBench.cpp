@@ -66,10 +66,17 @@ std::unique_ptr<Hunt> load() {
     return hunt;
 }
 
-/// One hunt for every benchmark: loading the forest takes seconds, and the benchmark library calls
-/// each function several times.
-Hunt* start() {
-    static std::unique_ptr<Hunt> hunt = load();
+/// Loading the forest takes seconds and the benchmark library calls each function several times,
+/// so the shots and the rifle's frame share one hunt, and the hunt frames another (fresh, so that
+/// no shot has sent an animal running). Only one engine may exist at a time.
+Hunt* start(bool forFrames = false) {
+    static std::unique_ptr<Hunt> hunt;
+    static bool framesHunt = false;
+    if (!hunt || framesHunt != forFrames) {
+        hunt.reset();
+        hunt = load();
+        framesHunt = forFrames;
+    }
     return hunt.get();
 }
 
@@ -122,7 +129,7 @@ void rifleUpdate(benchmark::State& state, bool scope) {
 }
 
 void huntFrame(benchmark::State& state) {
-    Hunt* hunt = start();
+    Hunt* hunt = start(true);
     if (!hunt) {
         state.SkipWithError("the forest did not load");
         return;

@@ -1,6 +1,7 @@
 #include "autoplay/HuntBot.h"
 
 #include "autoplay/Buttons.h"
+#include "environment/firsttimetut.h"
 #include "hunt/controlsconfig.h"
 #include "hunt/gameHandler.h"
 #include "hunt/levelcontroller.h"
@@ -31,6 +32,9 @@ namespace {
 
 /// How much better, in metres of the choice's score, another animal must be to be chosen instead.
 constexpr float kSwitchMargin = 25.0f;
+/// Real seconds after a tap on the briefing's close button before it is tapped again (its closing
+/// takes 1.1 s).
+constexpr double kBriefingRetry = 2.0;
 /// The hold-breath button is let go this long before the hold runs out by itself.
 constexpr float kBreathMargin = 0.3f;
 
@@ -53,6 +57,9 @@ float flatDistance(const Vec3& a, const Vec3& b) { return glm::length(Vec2(a.x -
 void HuntBot::bind(gameHandler& handler) {
     Scene& scene = *handler.object().scene();
     m_handler = &handler;
+    ++m_hunts;
+    m_clock = -1.0f;
+    m_clockMovedAt = m_engine.time().realTime();
     m_fps = handler.getComponent<FirstPersonController>();
     m_holder = handler.getComponent<GunHanddle>();
     m_controls = handler.object().getComponentInChildren<controlsconfig>(true);
@@ -61,7 +68,7 @@ void HuntBot::bind(gameHandler& handler) {
         if (Button* close = findButton(*c->info, "infoclose")) m_briefingClose = &close->object();
     m_closeTapped = false;
     m_quarry = nullptr;
-    m_onHeadSeconds = 0.0f;
+    m_onHeadSeconds = m_huntSeconds = m_chosenSeconds = m_steadySeconds = 0.0f;
     m_pushing = m_jumpHeld = false;
     m_shot = {};
     m_walker.stop();
@@ -106,11 +113,26 @@ void HuntBot::giveUp() {
     m_result->reward = 0;
 }
 
+double HuntBot::frozenSeconds() const {
+    return m_handler && !over() ? m_engine.time().realTime() - m_clockMovedAt : 0.0;
+}
+
 double HuntBot::secondsPlayed() const { return m_handler ? m_handler->timetaken : 0.0; }
 
 void HuntBot::closeBriefing() {
-    if (m_closeTapped || !m_briefingClose) return;
-    if (m_hands.tap(*m_briefingClose)) m_closeTapped = true;
+    // The first hunt's tutorial lies over the briefing: it goes first.
+    if (firsttimetut* tutorial = m_engine.activeScene()->findObjectOfType<firsttimetut>()) {
+        if (Button* start = findButton(tutorial->object(), "close"); start && tappable(*start))
+            m_hands.tap(start->object());
+        return;
+    }
+    // The briefing takes a while to close; a tap that did not close it is made again.
+    const double now = m_engine.time().realTime();
+    if (!m_briefingClose || (m_closeTapped && now - m_closeTappedAt < kBriefingRetry)) return;
+    if (m_hands.tap(*m_briefingClose)) {
+        m_closeTapped = true;
+        m_closeTappedAt = now;
+    }
 }
 
 // [SECTION] Each frame
@@ -124,9 +146,12 @@ void HuntBot::step() {
         if (!handler) return;
         bind(*handler);
     }
-    m_hands.frameRan();
     if (over()) return;
     gameHandler& h = *m_handler;
+    if (h.timetaken != m_clock) {
+        m_clock = h.timetaken;
+        m_clockMovedAt = m_engine.time().realTime();
+    }
     const bool ended = (h.completemenu && h.completemenu->activeInHierarchy()) ||
                        (h.gameovermenu && h.gameovermenu->activeInHierarchy());
     if (ended) return finish();
@@ -150,12 +175,16 @@ void HuntBot::hunt(float dt) {
     if (dt > 0.0f) m_eyeVelocity = (eye - m_eyeLast) / dt;
     m_eyeLast = eye;
     m_field.look(dt);
+    m_huntSeconds += dt;
+    m_chosenSeconds += dt;
+    if (m_huntSeconds < kReactionSeconds) return;
     if (m_jumpHeld) {
         m_hands.holdKey("space", false);
         m_jumpHeld = false;
     }
     Animal* animal = choose();
     if (!animal) return idle();
+    if (m_chosenSeconds < kSpotSeconds) return stopWalking();
     const Sight sight = sightOf(*animal);
     if (sight.seen && sight.distance <= range())
         engage(*animal, sight, dt);
@@ -216,7 +245,7 @@ Animal* HuntBot::choose() {
     if (current && (best == current || currentScore - kSwitchMargin <= bestScore)) best = current;
     if (best && best->object.get() != m_quarry.get()) {
         m_quarry = best->object.get();
-        m_onHeadSeconds = 0.0f;
+        m_onHeadSeconds = m_chosenSeconds = m_steadySeconds = 0.0f;
         holdBreath(false);
     }
     return best;
@@ -258,8 +287,13 @@ void HuntBot::engage(Animal& animal, const Sight& sight, float dt) {
         return;
     }
     m_hands.turnTowards(fps, eye, mark, kScopeTurn * dt);
-    if (!fps.m_MouseLook.aiming) return;
+    if (!fps.m_MouseLook.aiming) {
+        m_steadySeconds = 0.0f;
+        return;
+    }
     holdBreath(true);
+    m_steadySeconds += dt;
+    if (m_steadySeconds < kSteadySeconds) return;
     m_onHeadSeconds = sight.head ? m_onHeadSeconds + dt : 0.0f;
     fire(animal, sight);
 }

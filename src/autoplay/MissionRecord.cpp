@@ -67,16 +67,18 @@ void Unlocks::complete(int level) {
     }
 }
 
-std::vector<std::string> checkLedger(const std::vector<MissionRecord>& lines, long long firstCoins) {
+std::vector<std::string> checkLedger(const std::vector<MissionRecord>& lines, long long firstCoins,
+                                     Unlocks open) {
     std::vector<std::string> faults;
     auto fault = [&](const MissionRecord& r, size_t i, const std::string& what) {
         faults.push_back("line " + std::to_string(i + 1) + " (mission " + std::to_string(r.mission) +
                          "): " + what);
     };
-    Unlocks open;
     for (size_t i = 0; i < lines.size(); ++i) {
         const MissionRecord& r = lines[i];
-        const long long start = i == 0 ? firstCoins : lines[i - 1].coins - r.spent;
+        // What the last line ended with (or the first coins), less what the shop took since.
+        const long long before = i == 0 ? firstCoins : lines[i - 1].coins;
+        const long long start = before < 0 ? -1 : before - r.spent;
         if (start >= 0 && r.coinsBefore != start)
             fault(r, i,
                   "the hunt began with " + std::to_string(r.coinsBefore) + " coins, not " +

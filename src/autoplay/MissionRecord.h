@@ -71,8 +71,11 @@ struct Unlocks {
     void complete(int level);
 };
 
-/// Checks lines in the order they were played. `firstCoins` is what the first line must start
-/// from (negative: not checked). Returns one sentence per fault; none when the lines hold.
-std::vector<std::string> checkLedger(const std::vector<MissionRecord>& lines, long long firstCoins = -1);
+/// Checks lines in the order they were played, from the progress `open` (a fresh game's by
+/// default). `firstCoins` is what the coins were before the first line's shopping (negative: not
+/// checked). Returns
+/// one sentence per fault; none when the lines hold.
+std::vector<std::string> checkLedger(const std::vector<MissionRecord>& lines, long long firstCoins = -1,
+                                     Unlocks open = {});
 
 }  // namespace hunt::autoplay

@@ -107,6 +107,9 @@ void controlsconfig::applyLayout() {
 }
 
 void controlsconfig::update() {
+    // The hunt waits behind its briefing, whatever else on the screen lets time run (the first
+    // mission's tutorial unfreezes the game when it closes).
+    if (info && info->activeSelf() && !m_closing) time().setTimeScale(0.0f);
     if (!engine().service<Input>().backKeyDown()) return;
     if (pauseobj && pauseobj->activeSelf())
         pauseee(false);

@@ -11,7 +11,8 @@
 //
 // With the on-screen controls on, the HUD's buttons do all that and the look comes from the
 // touch-look field. The last device used picks the mode: a finger on the screen turns the
-// on-screen controls on, the mouse turns them off; the look follows (m_MouseLook.mobile).
+// on-screen controls on, the mouse turns them off; the look (m_MouseLook.mobile) and the current
+// rifle's sway (its `mobile`) follow.
 
 #include "platform/core/Component.h"
 

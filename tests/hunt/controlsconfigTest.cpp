@@ -75,15 +75,21 @@ protected:
     TestEngine t;
 };
 
+/// A layout unlike the HUD's own in every rectangle.
+control rearranged() {
+    control c;
+    c.shoot = {400, -200, 150, 150};
+    c.aim = {300, -250, 110, 100};
+    c.holdbreath = {520, 30, 90, 90};
+    c.nmode = {-300, 100, 80, 70};
+    c.pause = {-580, 300, 60, 60};
+    c.zoom = {-560, 10, 20, 250};
+    c.sensitivity = 0.2f;
+    return c;
+}
+
 TEST_F(Overlay, TheControlsTakeTheSavedLayout) {
-    control saved;
-    saved.shoot = {400, -200, 150, 150};
-    saved.aim = {300, -250, 110, 100};
-    saved.holdbreath = {520, 30, 90, 90};
-    saved.nmode = {-300, 100, 80, 70};
-    saved.pause = {-580, 300, 60, 60};
-    saved.zoom = {-560, 10, 20, 250};
-    saved.sensitivity = 0.2f;
+    const control saved = rearranged();
     store().saveRecord("controls", saved);
     start();
     const std::pair<const char*, ControlRect> placed[] = {
@@ -109,13 +115,9 @@ TEST_F(Overlay, WithoutASavedLayoutTheHudKeepsItsOwnAndSaysSoOnce) {
 }
 
 TEST_F(Overlay, AControlSavedWithoutASizeIsPlacedAsSavedAndNamed) {
-    control saved;
-    saved.shoot = {400, -200, 150, 150};
-    saved.aim = {300, -250, 0, 0};
-    saved.holdbreath = {520, 30, 90, 90};
-    saved.nmode = {-300, 100, 80, 70};
-    saved.pause = {-580, 300, 0, 0};
-    saved.zoom = {-560, 10, 20, 250};
+    control saved = rearranged();
+    saved.aim.width = saved.aim.height = 0.0f;
+    saved.pause.width = saved.pause.height = 0.0f;
     store().saveRecord("controls", saved);
     start();
     EXPECT_EQ(rect("Aim").sizeDelta(), Vec2(0, 0));
@@ -140,6 +142,19 @@ TEST_F(Overlay, TheBriefingHoldsTheHuntFrozenUntilItHasClosedOnRealTime) {
     EXPECT_EQ(t.time().timeScale(), 0.0f);
     t.stepSeconds(0.15);
     EXPECT_FALSE(hud("Briefing").activeSelf());
+    EXPECT_EQ(t.time().timeScale(), 1.0f);
+}
+
+TEST_F(Overlay, NothingElseStartsTheHuntBehindTheBriefing) {
+    start();
+    // Another popup closing (the first mission's tutorial) lets time run.
+    t.time().setTimeScale(1.0f);
+    t.step(2);
+    EXPECT_EQ(t.time().timeScale(), 0.0f);
+    const double frozenAt = t.time().gameTime();
+    t.stepSeconds(1.0);
+    EXPECT_EQ(t.time().gameTime(), frozenAt);
+    closeBriefing();
     EXPECT_EQ(t.time().timeScale(), 1.0f);
 }
 

@@ -103,6 +103,14 @@ INSTANTIATE_TEST_SUITE_P(
               2,
               "--freecam flies a camera in a window"},
         Usage{"headless_for_ever", {"--headless"}, 2, "would run for ever"},
+        Usage{"autoplay_unknown_mode",
+              {"--headless", "--autoplay", "bogus"},
+              2,
+              "--autoplay takes mission or campaign"},
+        Usage{"autoplay_and_a_script",
+              {"--headless", "--autoplay", "--script", "-"},
+              2,
+              "--script excludes --autoplay"},
         Usage{"empty_data_dir",
               {"--headless", "--frames", "2", "--data-dir", ""},
               2,
@@ -122,6 +130,13 @@ INSTANTIATE_TEST_SUITE_P(
               "huge-number.json: line 3, column 20: a number is out of range"},
         Usage{"a_run_that_ends", {"--headless", "--frames", "2"}, 0, ""}),
     [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(ProgramTest, AutoplayPlaysTheHuntTheRunStartsInAndPrintsItsLine) {
+    const ProgramResult run = hunt({"--headless", "--fps", "30", "--scene", "hunt_forest", "--autoplay"});
+    EXPECT_EQ(run.code, 0) << run.err;
+    EXPECT_NE(run.out.find(R"({"mission":1,"ground":"hunt_forest","outcome":"complete")"), std::string::npos)
+        << run.out;
+}
 
 TEST_F(ProgramTest, ASecondCopyOnTheSameDataFolderSaysSoAndLeavesItAlone) {
     ASSERT_EQ(hunt({"--headless", "--script", "-"}, "save gold int 7\n").code, 0);

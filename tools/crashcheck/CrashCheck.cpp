@@ -261,6 +261,7 @@ struct Checker {
     static constexpr const char* kWin =
         "call Player/HUD:controlsconfig restart\n"
         "frames 2\n"
+        "tap Tutorial/Window/Go\n"  // mission 1 opens with the tutorial over the briefing
         "tap Player/HUD/Briefing/Window/Close\n"
         "seconds 1.2\n"
         "set Animals/Boar1:animalHealth health 0\n"
@@ -320,7 +321,7 @@ struct Checker {
         const Mission& m = *m_mission;
         copyFolder(m.pristine, data);
         const bool killed = runAndKill(options.folder / "win.script", {"--scene", "hunt_forest"},
-                                       m.startSeconds, m.fullSeconds * 1.05);
+                                       m.startSeconds, m.fullSeconds);
         const Json after = reopen(round);
         const std::int32_t unlocked = value(after, "levelunlocked"), gold = value(after, "gold");
         const bool before = unlocked == 1 && gold == m.gold;

@@ -4,6 +4,7 @@
 #include "platform/core/Engine.h"
 
 #include <iostream>
+#include <sstream>
 
 namespace hunt::app {
 
@@ -14,6 +15,12 @@ int runHeadless(Engine& engine, const LaunchOptions& options) {
     if (auto error = engine.scenes().takeError()) {
         std::cerr << "hunt: " << *error << '\n';
         return 1;
+    }
+    if (options.autoplay) {
+        // The bot is a runner command that the game registers; a run without it says so.
+        ScriptRunner runner(engine, frameTime, std::cout, std::cerr);
+        std::istringstream line(autoplayLine(options));
+        return runner.run(line, "--autoplay");
     }
     if (options.script) {
         ScriptRunner runner(engine, frameTime, std::cout, std::cerr);

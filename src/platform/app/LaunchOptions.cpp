@@ -26,13 +26,18 @@ std::optional<std::string> checkCombination(const LaunchOptions& o) {
                "SDL_VIDEODRIVER=offscreen it draws without a display)";
     }
     if (o.headless && o.freecam) return "--freecam flies a camera in a window and --headless has none";
-    if (o.headless && !o.script && !o.frames) {
-        return "--headless without --script or --frames would run for ever; give one of them";
+    if (o.headless && !o.script && !o.frames && !o.autoplay) {
+        return "--headless without --script, --autoplay or --frames would run for ever; give one of them";
     }
     return std::nullopt;
 }
 
 }  // namespace
+
+std::string autoplayLine(const LaunchOptions& options) {
+    const std::string mode = options.autoplay.value_or("");
+    return mode.empty() ? "autoplay" : "autoplay " + mode;
+}
 
 std::optional<int> parseLaunchOptions(int argc, char** argv, LaunchOptions& out) {
     CLI::App cli{"hunt: a first-person hunting game"};
@@ -54,9 +59,21 @@ std::optional<int> parseLaunchOptions(int argc, char** argv, LaunchOptions& out)
     cli.add_option("--scene", out.scene, "Start at this scene instead of scene 0")->type_name("INDEX|NAME");
     cli.add_option("--scene-file", out.sceneFile, "Start at a scene file from outside the content")
         ->type_name("FILE");
-    cli.add_option("--script", out.script, "Headless runner script, - for standard input")
-        ->type_name("FILE")
-        ->check(checkScript);
+    CLI::Option* script =
+        cli.add_option("--script", out.script, "Headless runner script, - for standard input")
+            ->type_name("FILE")
+            ->check(checkScript);
+    cli.add_option("--autoplay", out.autoplay,
+                   "Let the bot play the running mission or the campaign, as the runner's autoplay command "
+                   "does (in a window: a demo to watch)")
+        ->type_name("[mission|campaign]")
+        ->expected(0, 1)
+        ->excludes(script)
+        ->check([](const std::string& mode) {
+            return mode.empty() || mode == "mission" || mode == "campaign"
+                       ? std::string()
+                       : "--autoplay takes mission or campaign";
+        });
     cli.add_flag("--fullscreen", out.fullscreen, "Open the window full screen");
     cli.add_option("--window", out.window, "Window size")->type_name("WxH");
     cli.add_flag("--freecam", out.freecam, "Fly a free camera (mouse and WASD); needs a window");

@@ -20,6 +20,9 @@ struct LaunchOptions {
     std::optional<std::string> sceneFile;
     /// A script for the headless runner, "-" for standard input.
     std::optional<std::string> script;
+    /// Let the bot play: the runner command `autoplay` with this mode ("mission", "campaign", or
+    /// empty for the one that fits the scene that runs), in place of a script.
+    std::optional<std::string> autoplay;
     /// Window: fullscreen, size.
     bool fullscreen = false;
     std::optional<std::string> window;
@@ -29,6 +32,9 @@ struct LaunchOptions {
     std::optional<std::string> screenshot;
     std::optional<int> frames;
 };
+
+/// The runner line that --autoplay stands for.
+std::string autoplayLine(const LaunchOptions& options);
 
 /// Parses the command line. Returns the exit code when the run should end at once, having printed
 /// what to print: 0 for --help and --version, 2 for a usage error (a bad option or value, options

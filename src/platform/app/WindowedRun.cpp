@@ -20,6 +20,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <iostream>
+#include <sstream>
 
 namespace hunt::app {
 
@@ -107,6 +108,21 @@ int runWindowed(Engine& engine, const LaunchOptions& options) {
         }
         return true;
     };
+
+    if (options.autoplay) {
+        // A demo to watch: the bot plays in real time, at the frame rate the game asks for.
+        auto step = [&] {
+            window->pumpEvents(input);
+            engine.runFrame(window->frameSeconds());
+            window->limitFrameRate(engine.time().targetFrameRate());
+        };
+        step();
+        if (!checkLoad()) return 1;
+        ScriptRunner runner(engine, 1.0f / float(options.fps), std::cout, std::cerr);
+        runner.setFrameStep(step);
+        std::istringstream line(autoplayLine(options));
+        return runner.run(line, "--autoplay");
+    }
 
     if (options.script) {
         // A script runs at the fixed frame time, as headless, but draws every frame.

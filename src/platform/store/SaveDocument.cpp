@@ -157,6 +157,19 @@ std::optional<std::string> checkEntry(pugi::xml_node node) {
         if (kind == kRecord && values != 1) {
             return "a record entry holds " + std::to_string(values) + " values";
         }
+        // Records are written as elements and attributes only; text anywhere inside is not ours, and
+        // printing it again would not keep it as it was.
+        std::vector<pugi::xml_node> open = {node};
+        while (!open.empty()) {
+            const pugi::xml_node at = open.back();
+            open.pop_back();
+            for (pugi::xml_node child : at.children()) {
+                if (child.type() == pugi::node_cdata || isStrayText(child)) {
+                    return "a " + std::string(kind) + " entry holds text";
+                }
+                if (child.type() == pugi::node_element) open.push_back(child);
+            }
+        }
     } else {
         return "unknown entry <" + std::string(kind) + ">";
     }

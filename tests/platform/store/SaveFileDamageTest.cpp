@@ -138,6 +138,9 @@ TEST_F(SaveFileDamageTest, DamagedContentsInsideAGoodSealAreKeptAsideToo) {
         R"(<save version="1"><record key="r" type="Rifle"></record></save>)",
         R"(<save version="1"><array key="a" type="Rifle"><value/><item/></array></save>)",
         R"(<save version="1">stray text</save>)",
+        // Found by fuzzing: text inside a record printed back differently on the next save.
+        R"(<save version="1"><record key="r" type="Rifle"><value><x a="1"/>oops</value></record></save>)",
+        R"(<save version="1"><array key="a" type="Rifle"><value><![CDATA[x]]></value></array></save>)",
         R"(<save version="2"></save>)",
         R"(<save></save>)",
         R"(<prefs version="1"></prefs>)",

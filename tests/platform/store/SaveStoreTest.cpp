@@ -285,7 +285,6 @@ TEST_F(SaveStoreTest, ARecordThatDoesNotFitItsFieldsReadsAsNoneAndTheRestStays) 
         {"a bool that is neither", R"(<value unlocked="yes" />)", "unlocked"},
         {"an unknown field", R"(<value name="x" helth="3" />)", "helth"},
         {"an element where attributes belong", R"(<value><name value="x" /></value>)", "name"},
-        {"stray text", R"(<value name="x">oops</value>)", "text"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
