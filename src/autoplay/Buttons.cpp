@@ -3,6 +3,9 @@
 #include "platform/core/BoundCall.h"
 #include "platform/core/SceneObject.h"
 #include "platform/ui/Button.h"
+#include "platform/ui/Text.h"
+
+#include <charconv>
 
 namespace hunt::autoplay {
 
@@ -45,5 +48,14 @@ std::string boundArgument(const Button& button, std::string_view method) {
 }
 
 bool tappable(const Button& button) { return button.isInteractable() && button.object().activeInHierarchy(); }
+
+std::optional<long long> labelNumber(const Text* label) {
+    if (!label) return std::nullopt;
+    const std::string& t = label->text;
+    long long v = 0;
+    const auto [end, error] = std::from_chars(t.data(), t.data() + t.size(), v);
+    if (error != std::errc() || end == t.data()) return std::nullopt;
+    return v;
+}
 
 }  // namespace hunt::autoplay

@@ -1,6 +1,7 @@
 #pragma once
 // Buttons: finding a screen's button by what it does, as a player finds it by its caption: the
-// method its click is bound to in content, and the argument it passes ("7,9" on a mission button).
+// method its click is bound to in content, and the argument it passes ("7,9" on a mission button);
+// and reading the number a label shows.
 
 #include <optional>
 #include <string>
@@ -11,6 +12,7 @@ namespace hunt {
 
 class Button;
 class SceneObject;
+class Text;
 
 namespace autoplay {
 
@@ -24,6 +26,9 @@ std::vector<Button*> buttonsCalling(SceneObject& root, std::string_view method);
 std::string boundArgument(const Button& button, std::string_view method);
 /// The button can be tapped now: shown and interactable.
 bool tappable(const Button& button);
+/// The whole number a label starts with ("150 meter" reads 150); none when it starts with none or
+/// there is no label.
+std::optional<long long> labelNumber(const Text* label);
 
 }  // namespace autoplay
 }  // namespace hunt

@@ -26,15 +26,6 @@ constexpr double kSettleSeconds = 0.5;
 /// The popups of the main menu that a player puts off to get to the start button.
 constexpr const char* kPutOff[] = {"ratelater", "updatelater", "moreLater"};
 
-std::optional<long long> labelNumber(const Ref<Text>& label) {
-    if (!label) return std::nullopt;
-    const std::string& t = label->text;
-    long long v = 0;
-    const auto [end, error] = std::from_chars(t.data(), t.data() + t.size(), v);
-    if (error != std::errc() || end == t.data()) return std::nullopt;
-    return v;
-}
-
 /// The mission number an "N,S" button argument names.
 int missionOf(const std::string& arg) {
     int n = 0;
@@ -113,7 +104,7 @@ void CampaignBot::language(Component& screen) {
 void CampaignBot::mainMenu(Component& screen) {
     for (const char* later : kPutOff)
         if (tapCalling(screen, later)) return;
-    if (auto coins = labelNumber(static_cast<mainmenuController&>(screen).goldtxt)) m_coins = coins;
+    if (auto coins = labelNumber(static_cast<mainmenuController&>(screen).goldtxt.get())) m_coins = coins;
     if (tapCalling(screen, "startgame")) m_leaving = true;
 }
 

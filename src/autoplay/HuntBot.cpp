@@ -23,7 +23,6 @@
 #include "platform/ui/Text.h"
 
 #include <algorithm>
-#include <charconv>
 #include <cmath>
 
 namespace hunt::autoplay {
@@ -39,16 +38,6 @@ constexpr double kBriefingRetry = 2.0;
 constexpr float kBreathMargin = 0.3f;
 
 SceneObject* objectOf(const Ref<Image>& image) { return image ? &image->object() : nullptr; }
-
-long long textNumber(const Ref<Text>& label) {
-    if (!label) return 0;
-    const std::string& t = label->text;
-    long long v = 0;
-    std::from_chars(t.data(), t.data() + t.size(), v);
-    return v;
-}
-
-float flatDistance(const Vec3& a, const Vec3& b) { return glm::length(Vec2(a.x - b.x, a.z - b.z)); }
 
 }  // namespace
 
@@ -100,7 +89,7 @@ void HuntBot::finish() {
     m_record.headshots = h.headshotcount;
     m_record.oneshotkills = h.oneshotkill;
     m_record.kills = h.kills;
-    m_record.reward = complete ? textNumber(h.totalcoin) : 0;
+    m_record.reward = complete ? labelNumber(h.totalcoin.get()).value_or(0) : 0;
     if (!complete && h.gameoverreason) m_record.reason = h.gameoverreason->text;
     m_record.coins = m_engine.service<SaveStore>().loadInt(keys::gold);
     m_result = m_record;

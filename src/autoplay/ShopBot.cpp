@@ -8,22 +8,10 @@
 #include "platform/ui/Button.h"
 #include "platform/ui/Text.h"
 
-#include <cctype>
-#include <charconv>
 
 namespace hunt::autoplay {
 
 namespace {
-
-/// The whole number a label starts with ("150 meter" reads 150); nullopt when it starts with none.
-std::optional<long long> leadingNumber(const Ref<Text>& label) {
-    if (!label) return std::nullopt;
-    const std::string& t = label->text;
-    long long v = 0;
-    const auto [end, error] = std::from_chars(t.data(), t.data() + t.size(), v);
-    if (error != std::errc() || end == t.data()) return std::nullopt;
-    return v;
-}
 
 bool tapButton(BotHands& hands, SceneObject& root, const char* method) {
     Button* b = findButton(root, method);
@@ -39,16 +27,16 @@ bool better(const ShopRifle& a, const ShopRifle& b) {
     return a.range > b.range;
 }
 
-long long ShopBot::coins() const { return m_shop ? leadingNumber(m_shop->coins).value_or(0) : 0; }
+long long ShopBot::coins() const { return m_shop ? labelNumber(m_shop->coins.get()).value_or(0) : 0; }
 
 ShopRifle ShopBot::read() const {
     const gunshop& s = *m_shop;
     ShopRifle r;
     if (s.nametag) r.name = s.nametag->text;
-    r.damage = int(leadingNumber(s.damage).value_or(0));
-    r.range = int(leadingNumber(s.range).value_or(0));
+    r.damage = int(labelNumber(s.damage.get()).value_or(0));
+    r.range = int(labelNumber(s.range.get()).value_or(0));
     // A price is a number; an owned rifle's caption is a sentence, "selected" for the one carried.
-    if (std::optional<long long> price = leadingNumber(s.pricetag)) {
+    if (std::optional<long long> price = labelNumber(s.pricetag.get())) {
         r.price = *price;
     } else {
         r.owned = true;

@@ -4,12 +4,6 @@
 
 namespace hunt::autoplay {
 
-namespace {
-
-float flatDistance(const Vec3& a, const Vec3& b) { return glm::length(Vec2(a.x - b.x, a.z - b.z)); }
-
-}  // namespace
-
 bool Walker::plan(Scene& scene, const Vec3& feet, const Vec3& goal) {
     m_goal = goal;
     m_sincePlan = 0.0f;

@@ -15,6 +15,9 @@ class Scene;
 
 namespace autoplay {
 
+/// Metres between two points over the ground (their heights left out).
+inline float flatDistance(const Vec3& a, const Vec3& b) { return glm::length(Vec2(a.x - b.x, a.z - b.z)); }
+
 class Walker {
 public:
     /// Metres from a corner at which the walk turns to the next one.
