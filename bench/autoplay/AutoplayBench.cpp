@@ -24,8 +24,8 @@ void Campaign(benchmark::State& state) {
     const auto seed = (unsigned long long)state.range(0);
     state.SetLabel("seed " + std::to_string(seed));
     EventLog::instance().setEcho(false);
-    const std::filesystem::path dir = std::filesystem::temp_directory_path() /
-                                      ("hunt-bench-autoplay-" + std::to_string(::getpid()));
+    const std::filesystem::path dir =
+        std::filesystem::temp_directory_path() / ("hunt-bench-autoplay-" + std::to_string(::getpid()));
     for (auto _ : state) {
         std::filesystem::remove_all(dir);
         app::LaunchOptions options;
@@ -41,7 +41,8 @@ void Campaign(benchmark::State& state) {
         app::ScriptRunner runner(*engine, 1.0f / 60.0f, out, err);
         std::istringstream line(app::autoplayLine(options));
         if (runner.run(line, "--autoplay") != 0) state.SkipWithError(err.str().c_str());
-        state.SetIterationTime(std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count());
+        state.SetIterationTime(
+            std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count());
         // The summary is the last line.
         std::string last;
         std::istringstream lines(out.str());
@@ -61,4 +62,3 @@ BENCHMARK(Campaign)->Arg(1)->Arg(42)->Arg(9001)->Iterations(1)->UseManualTime()-
 
 }  // namespace
 }  // namespace hunt
-

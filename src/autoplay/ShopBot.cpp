@@ -8,7 +8,6 @@
 #include "platform/ui/Button.h"
 #include "platform/ui/Text.h"
 
-
 namespace hunt::autoplay {
 
 namespace {
