@@ -1,6 +1,7 @@
 #include "platform/services/RemoteConfig.h"
 
 #include "platform/core/Engine.h"
+#include "platform/core/JsonText.h"
 #include "platform/core/Log.h"
 #include "platform/services/LinkOpener.h"
 #include "platform/store/Settings.h"
@@ -10,6 +11,7 @@
 #include <algorithm>
 #include <chrono>
 #include <mutex>
+#include <optional>
 #include <thread>
 
 namespace hunt {
@@ -197,17 +199,11 @@ void RemoteConfig::onPhase(FramePhase phase, float) {
     for (std::thread& t : finished) t.join();
     for (Outcome& o : done) {
         RemoteConfigResponse response;
-        m_values = nlohmann::json::object();
+        m_values = RemoteValues();
         if (o.answered) {
-            nlohmann::json parsed = nlohmann::json::parse(o.body, nullptr, false);
-            if (parsed.is_object()) {
-                m_values = std::move(parsed);
-                response.status = RemoteConfigResponse::Status::Fetched;
-            } else {
-                response.status = RemoteConfigResponse::Status::Failed;
-                response.error =
-                    parsed.is_discarded() ? "the answer is no JSON" : "the answer is no JSON object";
-            }
+            m_values = RemoteValues::read(o.body, response.error);
+            response.status = response.error.empty() ? RemoteConfigResponse::Status::Fetched
+                                                     : RemoteConfigResponse::Status::Failed;
         } else if (!o.error.empty()) {
             response.status = RemoteConfigResponse::Status::Failed;
             response.error = o.error;
@@ -234,7 +230,20 @@ void RemoteConfig::deliver(std::uint64_t fetchId, const RemoteConfigResponse& re
     }
 }
 
-bool RemoteConfig::getBool(const std::string& key, bool defaultValue) const {
+RemoteValues RemoteValues::read(std::string_view body, std::string& error) {
+    RemoteValues values;
+    std::optional<JsonSyntaxError> syntax;
+    std::optional<nlohmann::ordered_json> parsed = tryParseJsonText(body, &syntax);
+    if (!parsed)
+        error = "the answer is no JSON (" + std::string(syntax ? syntax->what() : "empty") + ")";
+    else if (!parsed->is_object())
+        error = "the answer is no JSON object";
+    else
+        values.m_values = std::move(*parsed);
+    return values;
+}
+
+bool RemoteValues::getBool(const std::string& key, bool defaultValue) const {
     auto it = m_values.find(key);
     if (it == m_values.end()) return defaultValue;
     if (!it->is_boolean()) {
@@ -244,7 +253,7 @@ bool RemoteConfig::getBool(const std::string& key, bool defaultValue) const {
     return it->get<bool>();
 }
 
-std::string RemoteConfig::getString(const std::string& key, const std::string& defaultValue) const {
+std::string RemoteValues::getString(const std::string& key, const std::string& defaultValue) const {
     auto it = m_values.find(key);
     if (it == m_values.end()) return defaultValue;
     if (!it->is_string()) {

@@ -22,11 +22,30 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace hunt {
 
 class Engine;
+
+/// The values of one answer of the service, each read by key with a default.
+class RemoteValues {
+public:
+    /// Reads an answer's body as text from outside (JsonText: nesting limited, numbers in range).
+    /// One JSON object gives its values; anything else gives none, and `error` says why.
+    static RemoteValues read(std::string_view body, std::string& error);
+
+    /// The value of `key` when it is a bool, else `defaultValue`; a value of another type says so
+    /// in the log.
+    bool getBool(const std::string& key, bool defaultValue = false) const;
+    /// The value of `key` when it is a string, else `defaultValue`; as getBool.
+    std::string getString(const std::string& key, const std::string& defaultValue = {}) const;
+    bool empty() const { return m_values.empty(); }
+
+private:
+    nlohmann::ordered_json m_values = nlohmann::ordered_json::object();
+};
 
 /// Attributes sent with a fetch (user and app); the game sends both empty.
 struct RemoteConfigAttributes {};
@@ -65,9 +84,13 @@ public:
                       const RemoteConfigAttributes& appAttributes);
 
     /// The fetched value of `key` when it is a bool, else `defaultValue`.
-    bool getBool(const std::string& key, bool defaultValue = false) const;
+    bool getBool(const std::string& key, bool defaultValue = false) const {
+        return m_values.getBool(key, defaultValue);
+    }
     /// The fetched value of `key` when it is a string, else `defaultValue`.
-    std::string getString(const std::string& key, const std::string& defaultValue = {}) const;
+    std::string getString(const std::string& key, const std::string& defaultValue = {}) const {
+        return m_values.getString(key, defaultValue);
+    }
 
     /// Fetches started whose end has not yet been delivered.
     std::size_t fetchesInFlight() const { return m_inFlight.size(); }
@@ -95,7 +118,7 @@ private:
     std::shared_ptr<Shared> m_shared;
     std::vector<ListenerEntry> m_listeners;
     std::vector<Flight> m_inFlight;
-    nlohmann::json m_values = nlohmann::json::object();
+    RemoteValues m_values;
     std::uint64_t m_nextId = 1;
 };
 

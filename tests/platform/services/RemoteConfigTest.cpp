@@ -29,6 +29,7 @@ void addRoutes(ConfigServer& server, std::chrono::milliseconds slow) {
     server.route("/array", "[true, false]");
     server.route("/broken", R"({"ads": true})", 500);
     server.route("/huge", "{\"a\": \"" + std::string(200 * 1024, 'x') + "\"}");
+    server.route("/deep", R"({"ads": true, "x": )" + std::string(300, '[') + std::string(300, ']') + "}");
     server.route("/slow", R"({"ads": true, "test": true})", 200, slow);
 }
 
@@ -114,6 +115,7 @@ TEST_F(RemoteConfigTest, EveryFailureEndsTheFetchWithNoValues) {
         {"/garbage", "an answer that is no JSON"},
         {"/array", "JSON that is no object"},
         {"/huge", "an answer past 64 KiB"},
+        {"/deep", "an answer nesting past the limit of text from outside"},
         {"/slow", "no answer within the timeout"},
         {"/nowhere", "an HTTP 404"},
     };
