@@ -41,7 +41,10 @@ bool CharacterController::walkable(const Vec3& normal) const {
     return normal.y >= std::cos(glm::radians(slopeLimit)) - 1e-4f;
 }
 
-unsigned CharacterController::move(const Vec3& motion) {
+unsigned CharacterController::move(const Vec3& wanted) {
+    // A motion that is no finite number, or too long to measure, comes of a fault upstream (a NaN
+    // speed); the character stands for it rather than carry the fault into its place and velocity.
+    const Vec3 motion = std::isfinite(glm::length(wanted)) ? wanted : Vec3(0.0f);
     Scene& s = scene();
     const Vec3 placed = transform().position();
     Vec3 foot = placed;
@@ -105,6 +108,7 @@ unsigned CharacterController::move(const Vec3& motion) {
         foot -= kUp * drop;
     }
 
+    if (!isFinite(foot)) foot = start;
     transform().setPosition(foot);
     m_lastFoot = foot;
     m_moved = true;

@@ -52,7 +52,7 @@ public:
     LayerMask collisionMask = layers::kDefaultQueryMask & ~layers::mask(layers::kWater);
 
     /// Moves by `motion` (metres, world space) as far as the colliders let it; returns the
-    /// CollisionFlags of what it touched.
+    /// CollisionFlags of what it touched. A motion that is not finite counts as none.
     unsigned move(const Vec3& motion);
 
     /// It stood on walkable ground at the end of its last move.

@@ -4,9 +4,13 @@
 #include "PhysicsTestSupport.h"
 #include "TestEngine.h"
 
+#include "platform/core/Log.h"
 #include "platform/physics/Physics.h"
 
 #include <gtest/gtest.h>
+
+#include <cmath>
+#include <limits>
 
 namespace hunt::testing {
 namespace {
@@ -180,6 +184,32 @@ TEST_F(Walker, NeverWalksOffTheEndOfTheGround) {
     EXPECT_LE(foot().x, 50.0f);
     EXPECT_NEAR(foot().y, 0.0f, 0.05f);
     EXPECT_TRUE(body().isGrounded());
+}
+
+// A NaN or an overflowing speed upstream (a script's bad value, a division by a zero frame time)
+// must not reach the transform, nor leave a velocity that poisons the next frame's sums.
+TEST_F(Walker, MotionsThatAreNotFiniteOrTooLargeMoveNothingAndLeaveItWalking) {
+    EventLog::instance().setEcho(false);
+    load(kFlatGround, {0, 0.5f, 0});
+    walk({0, 0, 0}, 20);
+    const float nan = std::nanf(""), inf = std::numeric_limits<float>::infinity();
+    const Vec3 motions[] = {{nan, 0, 0},           {0, nan, 0},     {0, -inf, 0},     {inf, 0, -inf},
+                            {3.4e38f, 0, 3.4e38f}, {0, 3.4e38f, 0}, {0, -3.4e38f, 0}, {1e30f, -1e30f, 0}};
+    for (const Vec3& m : motions) {
+        const Vec3 before = foot();
+        body().move(m);
+        ASSERT_TRUE(isFinite(foot())) << m.x << " " << m.y << " " << m.z;
+        ASSERT_TRUE(isFinite(body().velocity())) << m.x << " " << m.y << " " << m.z;
+        body().move({0, -0.05f, 0});
+        EXPECT_TRUE(body().isGrounded()) << m.x << " " << m.y << " " << m.z;
+        EXPECT_NEAR(foot().y, 0.0f, 0.05f) << m.x << " " << m.y << " " << m.z;
+        EXPECT_LT(glm::length(foot() - before), 60.0f) << "it stays on the ground it stood on";
+    }
+    t.find("Walker").transform().setPosition({0, 0, 0});
+    walk({0, 0, 0}, 5);
+    walk({0.05f, 0, 0}, 40);
+    EXPECT_NEAR(foot().x, 2.0f, 0.01f) << "it walks on afterwards";
+    EventLog::instance().setEcho(true);
 }
 
 }  // namespace
