@@ -3,6 +3,7 @@
 #include <CLI/CLI.hpp>
 #include <climits>
 
+#include <charconv>
 #include <filesystem>
 #include <iostream>
 
@@ -16,6 +17,16 @@ std::string checkScript(const std::string& value) {
     std::error_code ec;
     if (std::filesystem::is_directory(value, ec)) return "'" + value + "' is a folder, not a script";
     if (!std::filesystem::exists(value, ec)) return "there is no script '" + value + "'";
+    return {};
+}
+
+/// The converter would wrap "-1" and cap a number past 64 bits, each a seed nobody asked for.
+std::string checkSeed(const std::string& value) {
+    unsigned long long seed = 0;
+    const char* end = value.data() + value.size();
+    const auto [stop, error] = std::from_chars(value.data(), end, seed);
+    if (value.empty() || error != std::errc() || stop != end)
+        return "--seed takes a whole number from 0 to 18446744073709551615, got '" + value + "'";
     return {};
 }
 
@@ -51,7 +62,8 @@ std::optional<int> parseLaunchOptions(int argc, char** argv, LaunchOptions& out)
         ->check(
             [](const std::string& v) { return v.empty() ? std::string("--data-dir needs a folder") : ""; });
     cli.add_option("--seed", out.seed, "Seed of every random draw (overrides the seed setting)")
-        ->type_name("N");
+        ->type_name("N")
+        ->check(checkSeed);
     cli.add_option("--fps", out.fps, "Frames per second of a headless run's fixed frame time (default 60)")
         ->type_name("N")
         ->check(CLI::Range(1, 1000));

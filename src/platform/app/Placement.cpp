@@ -3,6 +3,7 @@
 #include "platform/app/ScriptRunner.h"
 #include "platform/app/ScriptTarget.h"
 #include "platform/core/Engine.h"
+#include "platform/core/FieldCodec.h"
 #include "platform/core/Scene.h"
 #include "platform/core/SceneObject.h"
 #include "platform/core/Transform.h"
@@ -18,7 +19,12 @@ namespace {
 Vec3 vector3(const nlohmann::ordered_json& v, const std::string& member) {
     if (!v.is_array() || v.size() != 3 || !v[0].is_number() || !v[1].is_number() || !v[2].is_number())
         throw ScriptError("'" + member + "' takes [x, y, z], got " + v.dump());
-    return {v[0].get<float>(), v[1].get<float>(), v[2].get<float>()};
+    // As a field's numbers: one past a float's range would be an infinity, which no place can be.
+    try {
+        return {detail::number<float>(v[0]), detail::number<float>(v[1]), detail::number<float>(v[2])};
+    } catch (const FieldError& e) {
+        throw ScriptError("'" + member + "': " + e.what());
+    }
 }
 
 bool isHead(const Collider& c) {

@@ -206,6 +206,8 @@ INSTANTIATE_TEST_SUITE_P(
                 "[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[",
                 "nest more than 256 levels"},
         BadLine{"save gold int 99999999999999999999", "expected a 32-bit whole number"},
+        BadLine{"set \"Main Menu/Start\" position [1e39, 0, 0]", "'position': 1e+39 is out of range"},
+        BadLine{"set \"Main Menu/Start\" rotation [0, -1e39, 0]", "'rotation': -1e+39 is out of range"},
         BadLine{"key down shift", "unknown key 'shift'; the keys are a, b, c"},
         BadLine{"key down", "usage: key down|up NAME"}, BadLine{"mouse nan 0", "expected a number of pixels"},
         BadLine{"mouse 0 1e39", "expected a number of pixels"},
