@@ -315,8 +315,14 @@ struct Checker {
         return m;
     }
 
-    /// Returns whether the kill came before the run ended.
-    bool missionRound(int round) {
+    struct MissionTally {
+        int killed = 0;
+        /// Of the killed rounds, those whose store still showed the mission open.
+        int killedBeforeTheWin = 0;
+    };
+
+    /// Counts the kill and whether it came before the win reached the disk.
+    void missionRound(int round, MissionTally& tally) {
         if (!m_mission) m_mission = prepareMission(round);
         const Mission& m = *m_mission;
         copyFolder(m.pristine, data);
@@ -331,7 +337,8 @@ struct Checker {
                             std::to_string(gold) + " (before: 1 and " + std::to_string(m.gold) +
                             "; won: 2 and " + std::to_string(m.paidGold) + ")");
         }
-        return killed;
+        tally.killed += killed;
+        tally.killedBeforeTheWin += killed && before;
     }
 };
 
@@ -358,13 +365,18 @@ int main(int argc, char** argv) {
         if (round > 0 && round % 50 == 0)
             std::cout << "crashcheck: " << round << " save rounds\n" << std::flush;
     }
-    int missionKills = 0;
-    for (int round = 1; round <= options.missionRounds; ++round) missionKills += checker.missionRound(round);
+    Checker::MissionTally missions;
+    for (int round = 1; round <= options.missionRounds; ++round) {
+        checker.missionRound(round, missions);
+        if (round % 50 == 0) std::cout << "crashcheck: " << round << " mission rounds\n" << std::flush;
+    }
 
+    // Kills on both sides of the win show that the moment of its save was inside the kills' span.
     std::cout << "crashcheck: " << options.rounds << " save rounds (" << midway
               << " killed between two saves), " << options.missionRounds << " mission rounds ("
-              << missionKills << " killed before the run ended); nothing lost (seed " << options.seed
-              << ")\n";
+              << missions.killed << " killed before the run ended: " << missions.killedBeforeTheWin
+              << " before the win was saved, " << missions.killed - missions.killedBeforeTheWin
+              << " after); nothing lost (seed " << options.seed << ")\n";
     if (!options.keep) fs::remove_all(options.folder);
     return 0;
 }
