@@ -24,7 +24,7 @@ void check(bool ok) {
 bool startsWithNoCase(const std::string& text, const std::string& prefix) {
     return text.size() >= prefix.size() &&
            std::equal(prefix.begin(), prefix.end(), text.begin(),
-                      [](char a, char b) { return std::tolower((unsigned char)a) == b; });
+                      [](char p, char t) { return p == std::tolower((unsigned char)t); });
 }
 
 }  // namespace
