@@ -40,7 +40,8 @@ struct GroundCase {
     const char* scene;
     int mission;
 };
-const GroundCase kGrounds[] = {{"hunt_mountain", 22}, {"hunt_marsh", 19}, {"hunt_valley", 24}};
+const GroundCase kGrounds[] = {
+    {"hunt_forest", 12}, {"hunt_mountain", 22}, {"hunt_marsh", 19}, {"hunt_valley", 24}};
 
 /// A game's engine, headless, with a data folder of its own.
 struct Game {
@@ -130,8 +131,8 @@ void HuntFrame(benchmark::State& state) {
     state.counters["hunt_over"] = hunt && hunt->gameover ? 1.0 : 0.0;
 }
 
-BENCHMARK(SceneLoad)->DenseRange(0, 2)->Unit(benchmark::kMillisecond)->Iterations(3);
-BENCHMARK(HuntFrame)->DenseRange(0, 2)->Unit(benchmark::kMicrosecond)->MinTime(3.0);
+BENCHMARK(SceneLoad)->DenseRange(0, 3)->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK(HuntFrame)->DenseRange(0, 3)->Unit(benchmark::kMicrosecond)->MinTime(3.0);
 
 }  // namespace
 }  // namespace hunt

@@ -146,6 +146,18 @@ TEST_F(ProgramTest, AutoplayPlaysTheHuntTheRunStartsInAndPrintsItsLine) {
         << run.out;
 }
 
+// The window's demo once ignored --frames and --screenshot and played on for ever.
+TEST_F(ProgramTest, TheWindowedDemoStopsAfterItsFramesWithItsScreenshot) {
+    const fs::path shot = dataDir() / "demo.png";
+    const ProgramResult run = runProgram(HUNT_PROGRAM,
+                                         {"--autoplay", "campaign", "--frames", "20", "--screenshot",
+                                          shot.string(), "--data-dir", dataDir().string()},
+                                         "", std::chrono::seconds(120), {"SDL_VIDEODRIVER=offscreen"});
+    EXPECT_EQ(run.code, 0) << run.err;
+    EXPECT_TRUE(fs::is_regular_file(shot)) << run.err;
+    EXPECT_GT(fs::file_size(shot), 0u);
+}
+
 TEST_F(ProgramTest, ASecondCopyOnTheSameDataFolderSaysSoAndLeavesItAlone) {
     ASSERT_EQ(hunt({"--headless", "--script", "-"}, "save gold int 7\n").code, 0);
     DataFolderLock::Attempt first = DataFolderLock::acquire(dataDir());

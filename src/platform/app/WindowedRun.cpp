@@ -110,10 +110,20 @@ int runWindowed(Engine& engine, const LaunchOptions& options) {
     };
 
     if (options.autoplay) {
-        // A demo to watch: the bot plays in real time, at the frame rate the game asks for.
+        // A demo to watch: the bot plays in real time, at the frame rate the game asks for. With
+        // --frames the demo stops there, after its screenshot, as a plain run does.
+        long frame = 0;
+        bool shotFailed = false;
         auto step = [&] {
             window->pumpEvents(input);
             engine.runFrame(window->frameSeconds());
+            if (options.frames && ++frame == *options.frames) {
+                if (options.screenshot && !render::saveScreenshot(*options.screenshot)) {
+                    std::cerr << "hunt: could not write '" << *options.screenshot << "'\n";
+                    shotFailed = true;
+                }
+                engine.quit(shotFailed ? 1 : 0);
+            }
             window->limitFrameRate(engine.time().targetFrameRate());
         };
         step();
@@ -121,7 +131,8 @@ int runWindowed(Engine& engine, const LaunchOptions& options) {
         ScriptRunner runner(engine, 1.0f / float(options.fps), std::cout, std::cerr);
         runner.setFrameStep(step);
         std::istringstream line(autoplayLine(options));
-        return runner.run(line, "--autoplay");
+        const int code = runner.run(line, "--autoplay");
+        return shotFailed ? 1 : code;
     }
 
     if (options.script) {
