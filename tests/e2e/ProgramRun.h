@@ -41,6 +41,7 @@ protected:
         options.dataDir = dir.string();
         options.scene = scene;
         options.fps = 30;
+        options.settings = settings;
         auto engine = createEngine(options);
         EXPECT_TRUE(queueFirstScene(*engine, options));
         const float frameTime = 1.0f / float(options.fps);
@@ -60,6 +61,8 @@ protected:
     static json savedValue(const json& dump, const char* key) { return dump["save"][key]["value"]; }
 
     std::filesystem::path dir;
+    /// `key=value` settings of every run, as --set gives them.
+    std::vector<std::string> settings;
     /// The last run's standard output, as printed.
     std::string output;
 };

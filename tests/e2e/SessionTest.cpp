@@ -84,6 +84,7 @@ TEST_F(Session, SettingsSaveOnlyWhenConfirmedAndDeletingAllDataStartsOver) {
         tap Canvas/Languages/German
     )") + kIntoTheMenu + R"(
         save gold int 777
+        dump save
         tap Canvas/Menu/Settings
         seconds 0.3
         tap Canvas/Settings/Window/Sound
@@ -112,18 +113,18 @@ TEST_F(Session, SettingsSaveOnlyWhenConfirmedAndDeletingAllDataStartsOver) {
     )" + kIntoTheMenu + R"(
         dump Canvas/Coins/Amount:Text
     )");
-    ASSERT_EQ(d.size(), 6u);
-    EXPECT_EQ(savedValue(d[0], "sound"), true) << "cancel saves nothing";
-    EXPECT_EQ(savedValue(d[0], "graphics"), d[0]["save"]["graphics"]["value"]);
-    EXPECT_EQ(savedValue(d[1], "sound"), false);
-    EXPECT_EQ(savedValue(d[1], "graphics"), 0);
-    EXPECT_EQ(savedValue(d[1], "language"), "german");
+    ASSERT_EQ(d.size(), 7u);
+    ASSERT_NE(savedValue(d[0], "graphics"), 0) << "the edits below must change something";
+    EXPECT_EQ(d[1], d[0]) << "cancel saves nothing";
+    EXPECT_EQ(savedValue(d[2], "sound"), false);
+    EXPECT_EQ(savedValue(d[2], "graphics"), 0);
+    EXPECT_EQ(savedValue(d[2], "language"), "german");
     bool quality0 = false;
-    for (const json& e : d[2]["log"]) quality0 |= e["kind"] == "quality" && e["level"] == 0;
+    for (const json& e : d[3]["log"]) quality0 |= e["kind"] == "quality" && e["level"] == 0;
     EXPECT_TRUE(quality0) << "the level applied at once";
-    EXPECT_TRUE(d[3]["save"].empty()) << "every saved key gone";
-    EXPECT_TRUE(d[4]["prefs"].contains("ads")) << "the preferences are kept";
-    EXPECT_EQ(text(d[5]), "5500") << "a fresh start's coins";
+    EXPECT_TRUE(d[4]["save"].empty()) << "every saved key gone";
+    EXPECT_TRUE(d[5]["prefs"].contains("ads")) << "the preferences are kept";
+    EXPECT_EQ(text(d[6]), "5500") << "a fresh start's coins";
 }
 
 }  // namespace

@@ -11,6 +11,7 @@
 #include "platform/core/Log.h"
 #include "platform/core/Scene.h"
 #include "platform/core/TypeRegistry.h"
+#include "platform/services/RemoteConfig.h"
 #include "platform/store/PrefStore.h"
 #include "platform/store/SaveStore.h"
 
@@ -167,6 +168,16 @@ void registerBuiltins(std::map<std::string, ScriptRunner::Command>& c) {
                 throw ScriptError("scene '" + want + "' did not start within " + l.words[2] + " s");
             r.frame();
         }
+    };
+    c["wait-remote"] = [](ScriptRunner& r, const ScriptRunner::Line& l) {
+        expectWords(l, 2, "wait-remote T");
+        const double limit = number(l.words[1], "seconds", kMaxSeconds, false);
+        RemoteConfig& remote = store<RemoteConfig>(r, "remote configuration");
+        // Wall-clock time: the answer comes from the network, whatever the game's clock says.
+        if (!remote.awaitFetches(std::chrono::milliseconds(std::llround(limit * 1000.0))))
+            throw ScriptError("the remote configuration did not answer within " + l.words[1] + " s");
+        // Ended fetches reach their listeners at the latest two frames on.
+        for (int i = 0; i < 2 && remote.fetchesInFlight() > 0; ++i) r.frame();
     };
     c["call"] = [](ScriptRunner& r, const ScriptRunner::Line& l) {
         expectWords(l, 3, "call TARGET METHOD [ARG]");

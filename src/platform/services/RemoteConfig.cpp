@@ -174,6 +174,19 @@ void RemoteConfig::fetchConfigs(const RemoteConfigAttributes&, const RemoteConfi
     });
 }
 
+bool RemoteConfig::awaitFetches(std::chrono::milliseconds limit) const {
+    const auto end = std::chrono::steady_clock::now() + limit;
+    for (;;) {
+        {
+            // Each fetch leaves exactly one outcome behind until a frame delivers it.
+            std::lock_guard lock(m_shared->mutex);
+            if (m_shared->done.size() >= m_inFlight.size()) return true;
+        }
+        if (std::chrono::steady_clock::now() >= end) return false;
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
+}
+
 void RemoteConfig::onPhase(FramePhase phase, float) {
     if (phase != FramePhase::Input || m_inFlight.empty()) return;
     std::vector<Outcome> done;

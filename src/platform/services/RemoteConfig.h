@@ -18,6 +18,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include <chrono>
 #include <cstdint>
 #include <functional>
 #include <memory>
@@ -94,6 +95,10 @@ public:
 
     /// Fetches started whose end has not yet been delivered.
     std::size_t fetchesInFlight() const { return m_inFlight.size(); }
+    /// Blocks until every fetch in flight has ended, or `limit` has passed; true when they all
+    /// ended. Their ends still reach the listeners in a frame, as always: a script waits here so
+    /// that what it sees does not depend on how fast the network answers.
+    bool awaitFetches(std::chrono::milliseconds limit) const;
 
     /// Delivers the fetches that ended (main thread, input phase).
     void onPhase(FramePhase phase, float deltaTime) override;

@@ -191,7 +191,7 @@ INSTANTIATE_TEST_SUITE_P(
         BadLine{"dump @Counter#3", "no object number 3"},
         BadLine{"save gold int many", "expected a 32-bit whole number"},
         BadLine{"wait-scene nowhere 0.1", "did not start within"},
-        BadLine{"call \"Main Menu/Start bump", "not closed"},
+        BadLine{"wait-remote soon", "expected seconds"}, BadLine{"call \"Main Menu/Start bump", "not closed"},
         // Numbers that were once taken silently wrong.
         BadLine{"frames 1e19", "expected a number of frames, a whole number from 0 to 2147483647"},
         BadLine{"frames 2.5", "a whole number"}, BadLine{"seconds nan", "expected seconds"},
