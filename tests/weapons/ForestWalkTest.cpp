@@ -1,5 +1,5 @@
 // The hunter on the forest map: walking its hills on the ground, stopped by the trees, kept on the
-// map at its edge and out of the lake beyond wading depth.
+// map at its edge and out of the lake beyond wading depth; the surfaces its shots can strike.
 
 #include "StoreServices.h"
 #include "TestEngine.h"
@@ -16,6 +16,8 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <set>
+#include <string>
 
 namespace hunt::testing {
 namespace {
@@ -91,6 +93,13 @@ TEST_F(ForestWalk, EveryMissionStartsOnTheGroundAShortWalkFromItsTargetsFacingTh
         EXPECT_LT(nearest, 60.0f) << "within a short walk and well within a rifle's reach";
         EXPECT_LT(off, 15.0f) << "facing it";
     }
+}
+
+TEST_F(ForestWalk, ItsCollidersCarryEverySurfaceTheRifleTellsApart) {
+    std::set<std::string> tags;
+    for (Collider* c : t.scene().findObjectsOfType<Collider>()) tags.insert(c->object().tag());
+    for (const char* surface : {"rock", "wood", "leaves", "water", "metal"})
+        EXPECT_TRUE(tags.count(surface)) << "no collider strikes " << surface;
 }
 
 TEST_F(ForestWalk, TreesStopIt) {

@@ -1,5 +1,5 @@
-// Props: "rock", the rifle's "cartridge" case and its flying "bullet", the "impact_mark" decal and
-// the "blob_shadow" under an animal.
+// Props: "rock", an old steel "drum", the rifle's "cartridge" case and its flying "bullet", the
+// "impact_mark" decal and the "blob_shadow" under an animal.
 
 #include "platform/procgen/GeneratorParams.h"
 #include "platform/procgen/MeshGenerators.h"
@@ -28,6 +28,26 @@ void makeRock(Mesh& mesh, const Json& spec) {
     b.beginPart("rock", Vec3(0.0f));
     b.ellipsoid(Vec3(0, radii.y * 0.55f, 0), radii, 1, stone, 0.22f,
                 angleAxis(r.range(0.0f, 360.0f), Vec3(0, 1, 0)), &moss);
+    b.endPart();
+}
+
+/// {"mesh": "drum", "size": 1, "seed": 1, "color": [r, g, b]}: a steel drum left in the woods, about
+/// 0.9 m tall standing on its base, rust breaking through its paint; "size" scales it.
+void makeDrum(Mesh& mesh, const Json& spec) {
+    float scale = std::clamp(number(spec, "size", 1.0f), 0.1f, 10.0f);
+    ShapeBuilder b(mesh, seedOf(spec));
+    Random& r = b.random();
+    const Color rust{0.45f, 0.24f, 0.12f, 1.0f};
+    const Color paint =
+        lerp(color(spec, "color", Color(0.22f, 0.3f, 0.22f, 1.0f)), rust, r.range(0.2f, 0.5f));
+    b.setColorJitter(0.12f);
+    const float radius = 0.29f * scale, height = 0.88f * scale;
+    auto at = [&](float y) { return Vec3(0, y * height, 0); };
+    b.beginPart("drum", Vec3(0.0f));
+    b.frustum(at(0.0f), at(1.0f), radius, radius, 14, paint, true, &rust);
+    // The rims and the two rolling hoops stand out from the shell.
+    for (float y : {0.0f, 0.33f, 0.67f, 0.97f})
+        b.frustum(at(y), at(y + 0.03f), radius * 1.04f, radius * 1.04f, 14, rust, false);
     b.endPart();
 }
 
@@ -87,8 +107,9 @@ void makeBlobShadow(Mesh& mesh, const Json& spec) {
 }
 
 [[maybe_unused]] const bool kRegistered =
-    (registerMeshGenerator("rock", makeRock), registerMeshGenerator("cartridge", makeCartridge),
-     registerMeshGenerator("bullet", makeBullet), registerMeshGenerator("impact_mark", makeImpactMark),
+    (registerMeshGenerator("rock", makeRock), registerMeshGenerator("drum", makeDrum),
+     registerMeshGenerator("cartridge", makeCartridge), registerMeshGenerator("bullet", makeBullet),
+     registerMeshGenerator("impact_mark", makeImpactMark),
      registerMeshGenerator("blob_shadow", makeBlobShadow), true);
 
 }  // namespace

@@ -49,6 +49,7 @@ const MeshCase kCases[] = {
     {R"({"mesh": "log", "length": 6, "radius": 0.4})", {"log"}, 200},
     {R"({"mesh": "stump"})", {"stump"}, 200},
     {R"({"mesh": "water", "size": 120, "length": 80})", {"water"}, 512, 2},
+    {R"({"mesh": "drum", "seed": 2})", {"drum"}, 200},
     {R"({"mesh": "cartridge"})", {"case"}, 100},
     {R"({"mesh": "impact_mark", "size": 0.2})", {"mark"}, 40, 2},
     {R"({"mesh": "blob_shadow", "size": 0.8, "length": 1.4})", {"shadow"}, 40, 2},
