@@ -272,7 +272,7 @@ TEST(Weather, ShowsOnItsMissionsOfTheRealGrounds) {
     for (int mission : {13, 22, 16}) {
         GroundFixture f("hunt_mountain", mission);
         f.t.step();
-        const auto& snow = f.t.get<ParticleSystem>("Snow");
+        const auto& snow = f.t.get<ParticleSystem>("Player/Snow");
         const int expected = mission == 13 ? 150 : mission == 22 ? 1500 : 80;
         EXPECT_EQ(snow.maxParticles, expected) << mission;
         EXPECT_EQ(f.t.find("GroundFog").activeSelf(), mission == 22) << mission;
