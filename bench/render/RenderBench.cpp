@@ -34,6 +34,7 @@
 #include <benchmark/benchmark.h>
 
 #include <cstdlib>
+#include <ctime>
 #include <filesystem>
 #include <fstream>
 #include <memory>
@@ -73,6 +74,14 @@ struct Run {
         window.reset();
     }
 };
+
+/// CPU seconds of every thread of the process, llvmpipe's drawing threads included: the frame's
+/// work, which a busy machine does not inflate the way it does the wall time.
+double processSeconds() {
+    timespec ts{};
+    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &ts);
+    return double(ts.tv_sec) + double(ts.tv_nsec) * 1e-9;
+}
 
 std::unique_ptr<Run> start(int level) {
     setenv("SDL_VIDEODRIVER", "offscreen", 0);
@@ -147,6 +156,7 @@ void forestFrame(benchmark::State& state) {
     }
     double cpu = 0.0, own = 0.0;
     int64_t draws = 0, tris = 0, frames = 0;
+    const double work0 = processSeconds();
     for (auto _ : state) {
         run->engine->runFrame(1.0f / 60.0f);
         run->renderer->finish();
@@ -157,6 +167,7 @@ void forestFrame(benchmark::State& state) {
         tris += s.triangles;
         ++frames;
     }
+    state.counters["work_ms"] = frames ? (processSeconds() - work0) * 1000.0 / double(frames) : 0.0;
     state.counters["fps"] = benchmark::Counter(double(frames), benchmark::Counter::kIsRate);
     state.counters["cpu_ms"] = frames ? cpu * 1000.0 / double(frames) : 0.0;
     state.counters["own_ms"] = frames ? own * 1000.0 / double(frames) : 0.0;

@@ -15,6 +15,7 @@
 #include "platform/procgen/Noise.h"
 #include "platform/procgen/Palette.h"
 #include "platform/procgen/ShapeBuilder.h"
+#include "platform/render/MeshLod.h"
 
 #include <algorithm>
 #include <cmath>
@@ -48,8 +49,12 @@ struct GroundPainter {
     }
 };
 
-/// One chunk's cells, `step` samples a cell.
-void addChunk(ShapeBuilder& b, const GroundPainter& painter, int i0, int i1, int j0, int j1, int step) {
+/// One chunk's cells, `step` samples a cell (the last cell of a row may be shorter, so a chunk
+/// covers the same ground at every step). A `skirt` deeper than 0 hangs a strip of that many metres
+/// from each edge: a coarse chunk's edge does not meet its finer neighbour's everywhere, and the
+/// strip hides the slit between them.
+void addChunk(ShapeBuilder& b, const GroundPainter& painter, int i0, int i1, int j0, int j1, int step,
+              float skirt) {
     const Heightmap& map = painter.map;
     float s = map.spacing();
     auto corner = [&](int i, int j) {
@@ -64,14 +69,32 @@ void addChunk(ShapeBuilder& b, const GroundPainter& painter, int i0, int i1, int
         b.triangle(a, c1, c2, painter.colourAt(Vec2(mid.x, mid.z), mid.y, n), Vec3(0, 1, 0));
     };
     for (int j = j0; j < j1; j += step) {
+        int jn = std::min(j + step, j1);
         for (int i = i0; i < i1; i += step) {
-            Vec3 p00 = corner(i, j), p10 = corner(i + step, j), p01 = corner(i, j + step),
-                 p11 = corner(i + step, j + step);
+            int in = std::min(i + step, i1);
+            Vec3 p00 = corner(i, j), p10 = corner(in, j), p01 = corner(i, jn), p11 = corner(in, jn);
             // Split along (i + 1, j) - (i, j + 1), as the terrain's collider and the navigation bake
             // do, so feet stand exactly on the drawn ground.
             face(p00, p10, p01);
             face(p10, p11, p01);
         }
+    }
+    if (skirt <= 0.0f) return;
+    const Vec3 down(0.0f, skirt, 0.0f);
+    auto strip = [&](const Vec3& p, const Vec3& q, const Vec3& outward) {
+        Vec3 mid = (p + q) * 0.5f;
+        Color c = painter.colourAt(Vec2(mid.x, mid.z), mid.y, Vec3(0, 1, 0));
+        b.quad(p, q, q - down, p - down, Color(Vec3(c) * 0.8f, 1.0f), outward);
+    };
+    for (int i = i0; i < i1; i += step) {
+        int in = std::min(i + step, i1);
+        strip(corner(i, j0), corner(in, j0), Vec3(0, 0, -1));
+        strip(corner(i, j1), corner(in, j1), Vec3(0, 0, 1));
+    }
+    for (int j = j0; j < j1; j += step) {
+        int jn = std::min(j + step, j1);
+        strip(corner(i0, j), corner(i0, jn), Vec3(-1, 0, 0));
+        strip(corner(i1, j), corner(i1, jn), Vec3(1, 0, 0));
     }
 }
 
@@ -91,8 +114,9 @@ void makeTerrain(Mesh& mesh, const Json& spec) {
 
     int chunks = std::clamp(integer(spec, "chunks", 4), 1, 16);
     int step = std::clamp(integer(spec, "step", 1), 1, 16);
+    float skirt = std::clamp(number(spec, "skirt", 0.0f), 0.0f, 50.0f);
     int cells = map->resolution - 1;
-    auto edge = [&](int k) { return (cells * k / chunks) / step * step; };
+    auto edge = [&](int k) { return cells * k / chunks; };
 
     ShapeBuilder b(mesh, seedOf(spec));
     int onlyI = -1, onlyJ = -1;
@@ -116,7 +140,7 @@ void makeTerrain(Mesh& mesh, const Json& spec) {
             Vec3 pivot(float(i0 + i1) * 0.5f * s, 0.0f, float(j0 + j1) * 0.5f * s);
             pivot.y = map->sample(pivot.x, pivot.z);
             b.beginPart("chunk_" + std::to_string(ci) + "_" + std::to_string(cj), pivot);
-            addChunk(b, painter, i0, i1, j0, j1, step);
+            addChunk(b, painter, i0, i1, j0, j1, step, skirt);
             b.endPart();
         }
     }
@@ -143,8 +167,18 @@ void makeWater(Mesh& mesh, const Json& spec) {
     b.endPart();
 }
 
+/// Far chunks: every second, then every fourth sample, with a skirt against the slits.
+Json coarserTerrain(const Json& spec, int level) {
+    if (level > 2 || integer(spec, "step", 1) != 1) return nullptr;
+    Json coarser = spec;
+    coarser["step"] = 1 << level;
+    coarser["skirt"] = 2.0f * float(level);
+    return coarser;
+}
+
 [[maybe_unused]] const bool kRegistered =
-    (registerMeshGenerator("terrain", makeTerrain), registerMeshGenerator("water", makeWater), true);
+    (registerMeshGenerator("terrain", makeTerrain), registerMeshGenerator("water", makeWater),
+     render::registerCoarserMesh("terrain", coarserTerrain), true);
 
 }  // namespace
 

@@ -11,10 +11,10 @@ namespace {
 // Low levels are for phones with little memory: a smaller picture, fewer particles, a shorter
 // view. Shadow maps only from "high".
 const QualityPreset kPresets[QualitySettings::kLevels] = {
-    {"low", 0.7f, 0, 300, 0.6f, 0},
-    {"medium", 0.85f, 0, 800, 0.8f, 128},
-    {"high", 1.0f, 1, 1500, 1.0f, 128},
-    {"ultra", 1.0f, 2, 3000, 1.0f, 256},
+    {"low", 0.7f, 0, 300, 0.6f, 0, 6.0f, 0.5f},
+    {"medium", 0.85f, 0, 800, 0.8f, 128, 4.0f, 0.7f},
+    {"high", 1.0f, 1, 1500, 1.0f, 128, 3.0f, 0.9f},
+    {"ultra", 1.0f, 2, 3000, 1.0f, 256, 2.0f, 1.0f},
 };
 }  // namespace
 

@@ -23,6 +23,11 @@ struct QualityPreset {
     float drawDistanceScale = 1.0f;
     /// Largest water reflection texture, pixels (0: no reflections).
     int maxReflectionSize = 256;
+    /// Instanced details (grass, stones) that look smaller than this radius in pixels thin out
+    /// with distance: fewer tufts far away, as many where they are big.
+    float detailPixels = 2.0f;
+    /// Factor on the distances from which far meshes draw their coarser copies.
+    float lodDistanceScale = 1.0f;
 };
 
 class QualitySettings {

@@ -341,6 +341,8 @@ void Renderer::Impl::sweepCaches() {
         it = it->second.alive.expired() ? instanceCells.erase(it) : std::next(it);
     for (auto it = autoLods.begin(); it != autoLods.end();)
         it = it->second.owner.expired() ? autoLods.erase(it) : std::next(it);
+    for (auto it = coarserLods.begin(); it != coarserLods.end();)
+        it = it->second.owner.expired() ? coarserLods.erase(it) : std::next(it);
 }
 
 void Renderer::Impl::uploadFrame(const Pass& pass, const Vec4& viewport, Scene& scene, bool shadows) {
@@ -385,7 +387,6 @@ void Renderer::Impl::beginFrame() {
     const QualityPreset& q = engine.service<QualitySettings>().preset();
     int sw = std::max(1, int(std::lround(float(screenW) * q.renderScale)));
     int sh = std::max(1, int(std::lround(float(screenH) * q.renderScale)));
-    finalTarget.ensure(screenW, screenH, false);
     sceneTarget.ensure(sw, sh, true);
     stream->beginFrame();
     shadowReady = false;
@@ -400,22 +401,24 @@ void Renderer::Impl::beginFrame() {
 
 void Renderer::Impl::composeFrame() {
     beginFrame();
-    // The cameras' picture, scaled to the screen, under the UI.
+    // Straight onto the window: the cameras' picture, scaled to the screen, under the UI. Every
+    // full-screen copy costs a software rasteriser dearly, so there is no picture in between; a
+    // screenshot composes the frame again into a target of its own (readFrame).
+    composeInto(0, screenW, screenH);
+    composed = true;
+}
+
+void Renderer::Impl::composeInto(GLuint fbo, int width, int height) {
     glBindFramebuffer(GL_READ_FRAMEBUFFER, sceneTarget.fbo);
-    glBindFramebuffer(GL_DRAW_FRAMEBUFFER, finalTarget.fbo);
-    bool scaled = sceneTarget.width != finalTarget.width || sceneTarget.height != finalTarget.height;
-    glBlitFramebuffer(0, 0, sceneTarget.width, sceneTarget.height, 0, 0, finalTarget.width,
-                      finalTarget.height, GL_COLOR_BUFFER_BIT, scaled ? GL_LINEAR : GL_NEAREST);
-    glBindFramebuffer(GL_FRAMEBUFFER, finalTarget.fbo);
-    drawUi();
+    glBindFramebuffer(GL_DRAW_FRAMEBUFFER, fbo);
+    bool scaled = sceneTarget.width != width || sceneTarget.height != height;
+    glBlitFramebuffer(0, 0, sceneTarget.width, sceneTarget.height, 0, 0, width, height, GL_COLOR_BUFFER_BIT,
+                      scaled ? GL_LINEAR : GL_NEAREST);
+    drawUi(fbo, width, height);
 }
 
 void Renderer::Impl::present() {
     if (!frameBegun) return;
-    glBindFramebuffer(GL_READ_FRAMEBUFFER, finalTarget.fbo);
-    glBindFramebuffer(GL_DRAW_FRAMEBUFFER, 0);
-    glBlitFramebuffer(0, 0, finalTarget.width, finalTarget.height, 0, 0, screenW, screenH,
-                      GL_COLOR_BUFFER_BIT, GL_NEAREST);
     glBindFramebuffer(GL_FRAMEBUFFER, 0);
     gl::checkErrors("frame");
     building.drawCalls = gl::drawCalls;
@@ -468,14 +471,21 @@ void Renderer::finish() { glFinish(); }
 Window& Renderer::window() { return m->window; }
 
 std::vector<uint8_t> Renderer::readFrame(int& width, int& height) {
-    width = m->finalTarget.width;
-    height = m->finalTarget.height;
+    if (!m->composed || !m->sceneTarget.valid()) {
+        width = height = 0;
+        return {};
+    }
+    // The last frame again: its scene picture is kept until the next frame begins, and its UI is
+    // drawn from the same state.
+    width = m->screenW;
+    height = m->screenH;
+    m->finalTarget.ensure(width, height, false);
+    m->composeInto(m->finalTarget.fbo, width, height);
     std::vector<uint8_t> pixels(size_t(width) * size_t(height) * 4);
-    if (!m->finalTarget.valid()) return pixels;
     glBindFramebuffer(GL_READ_FRAMEBUFFER, m->finalTarget.fbo);
     glPixelStorei(GL_PACK_ALIGNMENT, 1);
     glReadPixels(0, 0, width, height, GL_RGBA, GL_UNSIGNED_BYTE, pixels.data());
-    glBindFramebuffer(GL_READ_FRAMEBUFFER, 0);
+    glBindFramebuffer(GL_FRAMEBUFFER, 0);
     return pixels;
 }
 

@@ -104,6 +104,14 @@ struct AutoLod {
     std::shared_ptr<Mesh> mesh;
 };
 
+/// A mesh's coarser copies from its generator (MeshLod.h), made on first use.
+struct CoarserLods {
+    static constexpr int kLevels = 2;
+    std::weak_ptr<const Mesh> owner;
+    std::shared_ptr<Mesh> levels[kLevels];
+    bool made[kLevels] = {false, false};
+};
+
 struct FrameBlock {
     Mat4 view, proj, viewProj, shadowMatrix;
     Vec4 cameraPos, sunDir, sunColor, ambient, fogColor, fogParams, clipPlane, viewport;
@@ -129,6 +137,10 @@ struct Pass {
     float projScale = 0.0f;
     /// Instances whose bounding sphere looks smaller than this radius in pixels are not drawn.
     float minScreenRadius = 1.0f;
+    /// Below this radius in pixels instances thin out (0: all drawn).
+    float detailPixels = 0.0f;
+    /// Factor on the distances where far meshes turn coarser.
+    float lodDistanceScale = 1.0f;
 };
 
 /// Geometry waiting to be drawn in a pass.
@@ -160,6 +172,7 @@ struct Renderer::Impl {
     std::unordered_map<const Texture*, GpuTexture> textures;
     std::unordered_map<const InstancedMeshRenderer*, InstanceCells> instanceCells;
     std::unordered_map<const Mesh*, AutoLod> autoLods;
+    std::unordered_map<const Mesh*, CoarserLods> coarserLods;
     uint32_t meshSerial = 0;
     GLuint whiteTexture = 0;
 
@@ -169,7 +182,7 @@ struct Renderer::Impl {
     gl::Program sky, water, particle, blob, copy, ambientOcclusion, bloomExtract, blur, fxaa, ui;
     GpuMesh waterGrid;
 
-    // Targets: the cameras' picture (at the render scale), the finished frame (screen size), a
+    // Targets: the cameras' picture (at the render scale), the finished frame for screenshots, a
     // camera's own picture while its effects run, ping-pong and bloom buffers, the sun's shadows.
     gl::RenderTarget sceneTarget, finalTarget, cameraTarget, ping, pong, bloomA, bloomB, reflection;
     GLuint shadowFbo = 0, shadowDepth = 0;
@@ -196,6 +209,8 @@ struct Renderer::Impl {
 
     // The frame in progress.
     bool frameBegun = false;
+    /// A frame has been put on the window (so readFrame has a picture to give).
+    bool composed = false;
     int screenW = 0, screenH = 0;
     RenderStats stats, building;
     /// CPU seconds of the frame so far, all of it and the renderer's own part.
@@ -223,10 +238,14 @@ struct Renderer::Impl {
     std::vector<float> uiVertices;
     std::vector<uint32_t> uiIndices;
     GLuint uiVao = 0, uiVbo = 0, uiIbo = 0;
+    /// Pixels of the framebuffer the UI draws on.
+    Vec2 uiSize{1.0f};
 
     // ---- Renderer.cpp
     void beginFrame();
     void composeFrame();
+    /// The scene picture scaled onto a framebuffer (0: the window) of that size, the UI over it.
+    void composeInto(GLuint fbo, int width, int height);
     void present();
     /// Draws `texture` over the whole of a target (0: the window), scaled to its size.
     void copyToTarget(GLuint texture, GLuint fbo, int width, int height);
@@ -252,6 +271,9 @@ struct Renderer::Impl {
     InstanceCells& cellsFor(const InstancedMeshRenderer& r);
     /// The simplified copy of `mesh` for far instances, or null.
     const std::shared_ptr<Mesh>& autoLod(const std::shared_ptr<Mesh>& mesh);
+    /// What a single renderer's mesh draws as at `distance` metres: itself near, its generator's
+    /// coarser copies farther out.
+    std::shared_ptr<Mesh> meshAtDistance(const std::shared_ptr<Mesh>& mesh, float distance, float scale);
     void issue(const DrawItem& d, const gl::StreamSlice& matrices, bool shadowPass);
 
     // ---- PostEffects.cpp
@@ -262,7 +284,7 @@ struct Renderer::Impl {
     void blit(const std::shared_ptr<Texture>& source, const Material& material, Camera& camera);
 
     // ---- UiDraw.cpp
-    void drawUi();
+    void drawUi(GLuint fbo, int width, int height);
     void flushUi(GLuint imageTexture);
     void addSprite(const Rect& rect, const Color& color, const std::shared_ptr<Sprite>& sprite,
                    int fillMethod, float fillAmount, int fillOrigin, bool clockwise, const Vec4& uvRect,

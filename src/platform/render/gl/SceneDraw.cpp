@@ -10,6 +10,7 @@
 #include "platform/render/InstancedMeshRenderer.h"
 #include "platform/render/Light.h"
 #include "platform/render/Material.h"
+#include "platform/render/MeshLod.h"
 #include "platform/render/MeshRenderer.h"
 #include "platform/render/MeshSimplify.h"
 #include "platform/render/QualitySettings.h"
@@ -31,6 +32,9 @@ namespace {
 constexpr float kCellSize = 24.0f;
 /// Metres of distance per metre of an instance's radius from which its simplified mesh is drawn.
 constexpr float kAutoLodPerMetre = 20.0f;
+/// Metres (times the quality's draw distance factor) from which a single renderer's mesh draws
+/// its first and second coarser copy.
+constexpr float kCoarserDistances[CoarserLods::kLevels] = {50.0f, 120.0f};
 
 uint32_t variantFor(const Material& m, bool skinned, bool shadows) {
     uint32_t v = 0;
@@ -55,6 +59,9 @@ bool transparentBefore(const DrawItem& a, const DrawItem& b) {
         return a.material->renderQueue() < b.material->renderQueue();
     return a.distance > b.distance;
 }
+
+/// A fixed number in [0, 1) for the `index`th instance, spread evenly over any run of indices.
+float keepDraw(uint32_t index) { return std::fmod(float(index) * 0.61803398875f, 1.0f); }
 
 /// Distance from `p` to the nearest and farthest points of a box.
 void boxDistances(const Bounds& b, const Vec3& p, float& nearest, float& farthest) {
@@ -130,6 +137,8 @@ void Renderer::Impl::drawCamera(RenderWorld& world, Camera& camera) {
     pass.drawDistanceScale = q.drawDistanceScale;
     pass.viewport = vp;
     pass.projScale = camera.orthographic ? 0.0f : pass.proj[1][1] * vp.w * 0.5f;
+    pass.detailPixels = q.detailPixels;
+    pass.lodDistanceScale = q.drawDistanceScale * q.lodDistanceScale;
 
     Light* sun = world.sun();
     if (q.shadowQuality > 0 && sun && sun->shadows && shadowFrame != engine.time().frameCount())
@@ -219,11 +228,18 @@ void Renderer::Impl::gatherGeometry(RenderWorld& world, const Pass& pass, bool c
         if (castersOnly && !r->castShadows) continue;
         Bounds b = r->worldBounds();
         if (!pass.frustum.intersects(b)) continue;
-        GpuMesh* gm = gpuMesh(r->mesh);
-        if (!gm) continue;
         const SkinnedMeshRenderer* skinned = r->asSkinned();
-        const Mat4& model = r->transform().localToWorld();
         float distance = glm::length(b.center() - pass.cameraPos);
+        GpuMesh* gm = nullptr;
+        if (skinned) {
+            gm = gpuMesh(r->mesh);
+        } else {
+            float nearest, farthest;
+            boxDistances(b, pass.cameraPos, nearest, farthest);
+            gm = gpuMesh(meshAtDistance(r->mesh, nearest, pass.lodDistanceScale));
+        }
+        if (!gm) continue;
+        const Mat4& model = r->transform().localToWorld();
         for (size_t i = 0; i < r->materialCount(); ++i) {
             const Material* mat = r->drawMaterial(i).get();
             bool see = mat->isTransparent();
@@ -260,14 +276,16 @@ void Renderer::Impl::gatherGeometry(RenderWorld& world, const Pass& pass, bool c
         float lodDist = 1e30f;
         if (r->lodMesh && r->lodDistance > 0.0f) {
             lod = gpuMesh(r->lodMesh);
-            lodDist = r->lodDistance * pass.drawDistanceScale;
+            lodDist = r->lodDistance * pass.lodDistanceScale;
         } else if (const std::shared_ptr<Mesh>& simple = autoLod(r->mesh)) {
             lod = gpuMesh(simple);
-            lodDist = std::clamp(cells.meshRadius * kAutoLodPerMetre, 20.0f, 200.0f) * pass.drawDistanceScale;
+            lodDist = std::clamp(cells.meshRadius * kAutoLodPerMetre, 20.0f, 200.0f) * pass.lodDistanceScale;
         }
         if (!lod) lodDist = 1e30f;
-        // Below this distance even the smallest instance is big enough to draw.
+        // Radius per metre of distance below which an instance is left out, and below which it
+        // thins out: kept by a fixed draw of its own, with a chance that falls as it shrinks.
         const float minPixels = pass.projScale > 0.0f ? pass.minScreenRadius / pass.projScale : 0.0f;
+        const float thinPixels = pass.projScale > 0.0f ? pass.detailPixels / pass.projScale : 0.0f;
         nearList.clear();
         farList.clear();
         // Nearest cells first, so the depth test spares the pixels behind them.
@@ -284,7 +302,8 @@ void Renderer::Impl::gatherGeometry(RenderWorld& world, const Pass& pass, bool c
             const InstanceCells::Cell& cell = *v.cell;
             const float nearest = v.nearest, farthest = v.farthest;
             const Mat4* first = cells.matrices.data() + cell.first;
-            bool whole = farthest <= maxDist && cell.minRadius >= farthest * minPixels &&
+            bool whole = farthest <= maxDist &&
+                         cell.minRadius >= farthest * std::max(minPixels, thinPixels) &&
                          pass.frustum.contains(cell.bounds);
             if (whole && farthest < lodDist) {
                 nearList.insert(nearList.end(), first, first + cell.count);
@@ -295,6 +314,8 @@ void Renderer::Impl::gatherGeometry(RenderWorld& world, const Pass& pass, bool c
                     const Vec4& sphere = cells.spheres[cell.first + i];
                     float d = glm::length(Vec3(sphere) - pass.cameraPos);
                     if (d > maxDist || sphere.w < d * minPixels || !pass.frustum.intersectsSphere(sphere))
+                        continue;
+                    if (sphere.w < d * thinPixels && keepDraw(cell.first + i) >= sphere.w / (d * thinPixels))
                         continue;
                     (d >= lodDist ? farList : nearList).push_back(first[i]);
                 }
@@ -325,6 +346,25 @@ const std::shared_ptr<Mesh>& Renderer::Impl::autoLod(const std::shared_ptr<Mesh>
         entry.mesh = simplifyMesh(*mesh);
     }
     return entry.mesh;
+}
+
+std::shared_ptr<Mesh> Renderer::Impl::meshAtDistance(const std::shared_ptr<Mesh>& mesh, float distance,
+                                                     float scale) {
+    int level = 0;
+    while (level < CoarserLods::kLevels && distance >= kCoarserDistances[level] * scale) ++level;
+    if (level == 0) return mesh;
+    CoarserLods& entry = coarserLods[mesh.get()];
+    bool same = !entry.owner.owner_before(mesh) && !mesh.owner_before(entry.owner) && !entry.owner.expired();
+    if (!same) entry = CoarserLods{mesh, {}, {}};
+    // The wanted level, or the nearest finer one its generator makes.
+    for (int l = level; l >= 1; --l) {
+        if (!entry.made[l - 1]) {
+            entry.levels[l - 1] = coarserMesh(*mesh, l);
+            entry.made[l - 1] = true;
+        }
+        if (entry.levels[l - 1]) return entry.levels[l - 1];
+    }
+    return mesh;
 }
 
 void Renderer::Impl::buildDraws(const Pass&) {

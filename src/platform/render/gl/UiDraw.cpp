@@ -108,7 +108,7 @@ void Renderer::Impl::flushUi(GLuint imageTexture) {
         fontVersion = atlas.version();
     }
     state.useProgram(ui.id());
-    ui.set("u_screen", Vec2(float(finalTarget.width), float(finalTarget.height)));
+    ui.set("u_screen", uiSize);
     ui.set("u_image", 0);
     ui.set("u_font", 1);
     state.bindTexture(0, imageTexture ? imageTexture : whiteTexture);
@@ -128,10 +128,11 @@ void Renderer::Impl::flushUi(GLuint imageTexture) {
     uiIndices.clear();
 }
 
-void Renderer::Impl::drawUi() {
+void Renderer::Impl::drawUi(GLuint fbo, int width, int height) {
     CpuTimer timer(prepare);
-    glBindFramebuffer(GL_FRAMEBUFFER, finalTarget.fbo);
-    glViewport(0, 0, finalTarget.width, finalTarget.height);
+    glBindFramebuffer(GL_FRAMEBUFFER, fbo);
+    glViewport(0, 0, width, height);
+    uiSize = Vec2(float(width), float(height));
     // A nearly full atlas starts afresh before this frame's text is laid out.
     if (font && font->atlas().fullness() > 0.85f) font->resetAtlas();
     uiVertices.clear();
