@@ -47,6 +47,10 @@ bool registerMeshGenerator(const std::string& name, MeshMaker make) {
             auto mesh = std::make_shared<Mesh>();
             make(*mesh, spec);
             mesh->finish();
+            // Meshes stay in the library for the program's life: without the room their lists
+            // grew into while being built.
+            mesh->vertices.shrink_to_fit();
+            mesh->indices.shrink_to_fit();
             return mesh;
         });
     return true;

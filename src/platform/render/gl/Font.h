@@ -107,7 +107,8 @@ private:
     void* m_library = nullptr;
     void* m_face = nullptr;
     int m_currentSize = 0;
-    GlyphAtlas m_atlas{2048};
+    /// A frame's text fits many times over; it starts afresh when nearly full.
+    GlyphAtlas m_atlas{1024};
     std::unordered_map<uint64_t, GlyphInfo> m_glyphs;
 };
 

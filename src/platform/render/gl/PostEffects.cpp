@@ -25,6 +25,7 @@ constexpr uint32_t kRamp = 1u << 2;
 constexpr uint32_t kRain = 1u << 3;
 constexpr uint32_t kDrops = 1u << 4;
 constexpr uint32_t kNightVision = 1u << 5;
+constexpr uint32_t kOcclusion = 1u << 6;
 
 template <class T>
 T* first(const std::vector<ImageEffect*>& effects) {
@@ -66,7 +67,10 @@ void Renderer::Impl::runEffects() {
 
     uint32_t bits = (bloom ? kBloom : 0u) | (tone ? kTonemap : 0u) | (ramp ? kRamp : 0u) |
                     (rain ? kRain : 0u) | (drops ? kDrops : 0u) | (night ? kNightVision : 0u);
-    int passCount = (ao ? 1 : 0) + (bits ? 1 : 0) + (aa ? 1 : 0);
+    // With a combined pass to run anyway, the occlusion is worked out in it.
+    const bool aoAlone = ao && !bits;
+    if (ao && bits) bits |= kOcclusion;
+    int passCount = (aoAlone ? 1 : 0) + (bits ? 1 : 0) + (aa ? 1 : 0);
     gl::RenderTarget* out = pc.output;
     const Vec4 vp = pc.viewport;
     const float W = float(out->width), H = float(out->height);
@@ -110,17 +114,20 @@ void Renderer::Impl::runEffects() {
         return;
     }
 
-    if (ao && ambientOcclusion.valid()) {
+    auto setOcclusion = [&](gl::Program& p) {
+        p.set("u_depth", 3);
+        state.bindTexture(3, cameraTarget.depth);
+        p.set("u_clip", Vec2(pc.nearClip, pc.farClip));
+        p.set("u_texel", texel);
+        p.set("u_radius", std::max(ao->radius, 0.01f));
+        p.set("u_intensity", std::clamp(ao->intensity, 0.0f, 1.0f));
+        p.set("u_projScale", pc.projScale);
+    };
+    if (aoAlone && ambientOcclusion.valid()) {
         state.useProgram(ambientOcclusion.id());
         ambientOcclusion.set("u_source", 0);
-        ambientOcclusion.set("u_depth", 1);
         state.bindTexture(0, source);
-        state.bindTexture(1, cameraTarget.depth);
-        ambientOcclusion.set("u_clip", Vec2(pc.nearClip, pc.farClip));
-        ambientOcclusion.set("u_texel", texel);
-        ambientOcclusion.set("u_radius", std::max(ao->radius, 0.01f));
-        ambientOcclusion.set("u_intensity", std::clamp(ao->intensity, 0.0f, 1.0f));
-        ambientOcclusion.set("u_projScale", pc.projScale);
+        setOcclusion(ambientOcclusion);
         run(ambientOcclusion, target());
     }
 
@@ -163,6 +170,7 @@ void Renderer::Impl::runEffects() {
             state.bindTexture(0, source);
             p.set("u_time", float(std::fmod(engine.time().realTime(), 1000.0)));
             p.set("u_aspect", vp.z / std::max(vp.w, 1.0f));
+            if (bits & kOcclusion) setOcclusion(p);
             if (bloom) {
                 state.bindTexture(1, bloomA.color);
                 p.set("u_bloomIntensity", bloom->intensity);
@@ -224,9 +232,13 @@ gl::Program& Renderer::Impl::compositeProgram(uint32_t bits) {
         if (bits & kRain) defines += "#define RAIN\n";
         if (bits & kDrops) defines += "#define DROPS\n";
         if (bits & kNightVision) defines += "#define NIGHTVISION\n";
+        std::string fragment = shaders::kCompositeFragment;
+        if (bits & kOcclusion) {
+            defines += "#define AO\n";
+            fragment = std::string(shaders::kOcclusion) + fragment;
+        }
         it = compositePrograms
-                 .emplace(bits, gl::Program("composite", shaders::kFullscreenVertex,
-                                            shaders::kCompositeFragment, defines))
+                 .emplace(bits, gl::Program("composite", shaders::kFullscreenVertex, fragment, defines))
                  .first;
     }
     return it->second;

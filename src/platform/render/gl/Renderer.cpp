@@ -99,8 +99,8 @@ Renderer::Impl::Impl(Engine& e, Window& w) : engine(e), window(w) {
         gl::Program("particle", joinShader(shaders::kParticleVertex), joinShader(shaders::kParticleFragment));
     blob = gl::Program("blob", joinShader(shaders::kBlobVertex), joinShader(shaders::kBlobFragment));
     copy = gl::Program("copy", shaders::kFullscreenVertex, shaders::kCopyFragment);
-    ambientOcclusion =
-        gl::Program("ao", shaders::kFullscreenVertex, joinShader(shaders::kAmbientOcclusionFragment));
+    ambientOcclusion = gl::Program("ao", shaders::kFullscreenVertex,
+                                   std::string(shaders::kOcclusion) + shaders::kAmbientOcclusionFragment);
     bloomExtract = gl::Program("bloom", shaders::kFullscreenVertex, shaders::kBloomExtractFragment);
     blur = gl::Program("blur", shaders::kFullscreenVertex, shaders::kBlurFragment);
     fxaa = gl::Program("fxaa", shaders::kFullscreenVertex, shaders::kFxaaFragment);

@@ -350,36 +350,46 @@ out vec4 fragColor;
 void main() { fragColor = vec4(texture(u_source, v_src).rgb, 1.0); }
 )";
 
-const char* const kAmbientOcclusionFragment = R"(
-in vec2 v_src;
-uniform sampler2D u_source;
+// The occlusion of a pixel from the depth around it, 1 where nothing is near: its own pass when no
+// other effect runs, else a part of the combined pass (AO defined), saving a full-screen pass.
+const char* const kOcclusion = R"(
 uniform sampler2D u_depth;
 uniform vec2 u_clip;       // near, far
 uniform vec2 u_texel;
 uniform float u_radius;    // metres
 uniform float u_intensity;
 uniform float u_projScale; // pixels per metre at 1 m
-out vec4 fragColor;
 float linearDepth(vec2 uv) {
     float z = texture(u_depth, uv).r * 2.0 - 1.0;
     return 2.0 * u_clip.x * u_clip.y / (u_clip.y + u_clip.x - z * (u_clip.y - u_clip.x));
 }
-void main() {
-    vec3 color = texture(u_source, v_src).rgb;
-    float d = linearDepth(v_src);
-    if (d > u_clip.y * 0.98) { fragColor = vec4(color, 1.0); return; }
+float occlusionSpin(vec2 p) {
+    vec3 p3 = fract(vec3(p.xyx) * 0.1031);
+    p3 += dot(p3, p3.yzx + 33.33);
+    return fract((p3.x + p3.y) * p3.z);
+}
+float occlusionAt(vec2 uv) {
+    float d = linearDepth(uv);
+    if (d > u_clip.y * 0.98) return 1.0;
     float radiusPx = clamp(u_radius * u_projScale / d, 2.0, 40.0);
-    float spin = hash12(gl_FragCoord.xy) * 6.2831;
+    float spin = occlusionSpin(gl_FragCoord.xy) * 6.2831;
     float occlusion = 0.0;
     for (int i = 0; i < 8; ++i) {
         float t = (float(i) + 0.5) / 8.0;
         float a = spin + float(i) * 2.3999;
         vec2 offset = vec2(cos(a), sin(a)) * radiusPx * t * u_texel;
-        float diff = d - linearDepth(v_src + offset);
+        float diff = d - linearDepth(uv + offset);
         occlusion += step(0.05, diff) * (1.0 - smoothstep(u_radius, u_radius * 3.0, diff));
     }
-    fragColor = vec4(color * (1.0 - u_intensity * occlusion / 8.0), 1.0);
+    return 1.0 - u_intensity * occlusion / 8.0;
 }
+)";
+
+const char* const kAmbientOcclusionFragment = R"(
+in vec2 v_src;
+uniform sampler2D u_source;
+out vec4 fragColor;
+void main() { fragColor = vec4(texture(u_source, v_src).rgb * occlusionAt(v_src), 1.0); }
 )";
 
 const char* const kBloomExtractFragment = R"(
@@ -489,6 +499,9 @@ void main() {
     uv += (vec2(hash(v_uv * 913.0 + fract(u_time * 3.1)), hash(v_uv * 577.0 + fract(u_time * 5.7))) - 0.5) * u_nvNoise;
 #endif
     vec3 col = texture(u_source, uv).rgb;
+#ifdef AO
+    col *= occlusionAt(v_src);
+#endif
 #ifdef BLOOM
     col += texture(u_bloom, v_uv).rgb * u_bloomIntensity;
 #endif

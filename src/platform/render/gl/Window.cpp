@@ -11,6 +11,7 @@
 #include <algorithm>
 #include <cctype>
 #include <cstdlib>
+#include <malloc.h>
 #if defined(__SANITIZE_ADDRESS__)
 #include <dlfcn.h>
 #endif
@@ -50,6 +51,11 @@ std::unique_ptr<Window> Window::open(const WindowOptions& options) {
     }();
     (void)kDriverPinned;
 #endif
+    // llvmpipe allocates and frees large blocks every frame (its binned scenes, render targets);
+    // glibc would raise its mmap threshold after each such free and keep the blocks in the heap,
+    // tens of megabytes that are never given back. Fixed thresholds hand them back.
+    mallopt(M_MMAP_THRESHOLD, 128 * 1024);
+    mallopt(M_TRIM_THRESHOLD, 256 * 1024);
     if (SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
         log::error("RENDER", std::string("SDL video could not start: ") + SDL_GetError());
         return nullptr;
