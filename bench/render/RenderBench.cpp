@@ -7,9 +7,10 @@
 // Figures: fps (whole frames, the GPU's work included: each frame ends with glFinish); cpu_ms (CPU
 // time of the renderer's hooks on the main thread per frame, waiting for the GPU excluded but
 // llvmpipe's vertex shading, which runs on the calling thread, included); own_ms (the renderer's
-// own part of it: culling, sorting, batching, particle and UI vertices); draws (draw calls per
-// frame, counted by the renderer); tris. A screenshot of each level is written to the
-// generated folder (render_bench_q<level>.png).
+// own part of it: culling, sorting, batching, particle and UI vertices); work_ms (CPU of every
+// thread of the process per frame, llvmpipe's drawing threads included); draws (draw calls per
+// frame, counted by the renderer); tris. LP_NUM_THREADS sets how many drawing threads llvmpipe runs. A
+// screenshot of each level is written to the generated folder (render_bench_q<level>.png).
 
 #include "platform/app/Bootstrap.h"
 #include "platform/app/LaunchOptions.h"
