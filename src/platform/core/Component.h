@@ -9,6 +9,8 @@
 //   update(), lateUpdate(), onGUI(), onPreRender(), onPostRender()   each frame while enabled and
 //                 active.
 //   onEnable(), onDisable()   when it starts or stops taking per-frame steps.
+//   onEnterScene()            when it becomes part of a scene (loaded, spawned or added), hidden or
+//                 not, before its awake; for the engine's registries of one kind of component.
 //   onCollisionEnter()        when its object's collider starts touching another.
 //   onDestroy()   when its object is removed or its scene unloaded.
 //
@@ -72,6 +74,7 @@ public:
     virtual void onGUI() {}
     virtual void onPreRender() {}
     virtual void onPostRender() {}
+    virtual void onEnterScene() {}
     virtual void onEnable() {}
     virtual void onDisable() {}
     virtual void onCollisionEnter(const Collision&) {}

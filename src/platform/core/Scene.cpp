@@ -133,7 +133,10 @@ std::vector<FrameHook*> Scene::hooks() const {
     return out;
 }
 
-void Scene::registerComponent(Component& c) { m_components.push_back(&c); }
+void Scene::registerComponent(Component& c) {
+    m_components.push_back(&c);
+    c.onEnterScene();
+}
 
 void Scene::wake(Component& c) {
     c.m_awoken = true;

@@ -8,6 +8,7 @@
 #include "platform/core/SceneObject.h"
 #include "platform/core/SceneSystem.h"
 
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -73,6 +74,9 @@ public:
         for (auto& root : m_roots) root->getComponentsInChildren<T>(out, includeHidden);
         return out;
     }
+    /// How many times an object of the scene moved to another parent: a list kept in hierarchy order
+    /// sorts itself again when this changes.
+    std::uint64_t reparentCount() const { return m_reparents; }
     /// Every component of the scene, in creation order (removed ones go at the end of the frame).
     const std::vector<Component*>& components() const { return m_components; }
 
@@ -119,6 +123,7 @@ private:
     Random m_random;
     RoutineScheduler m_routines;
     bool m_live = false;
+    std::uint64_t m_reparents = 0;
     std::vector<std::unique_ptr<SceneObject>> m_roots;
     std::vector<Component*> m_components;
     std::vector<Ref<Component>> m_pendingStart;

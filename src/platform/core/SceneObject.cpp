@@ -97,6 +97,7 @@ void SceneObject::setParent(SceneObject* newParent, bool keepWorld) {
     }
 
     m_parent = newParent;
+    if (m_scene) ++m_scene->m_reparents;
     if (newParent)
         newParent->m_children.push_back(std::move(self));
     else

@@ -5,6 +5,7 @@
 #include "platform/core/TypeRegistry.h"
 #include "platform/ui/Screen.h"
 #include "platform/ui/UiEventSystem.h"
+#include "platform/ui/UiRegistry.h"
 
 #include <cmath>
 
@@ -52,5 +53,8 @@ void Canvas::awake() {
     // Pointers reach a scene's UI through its event system; the first canvas brings it.
     scene().system<UiEventSystem>();
 }
+
+void Canvas::onEnable() { scene().system<UiRegistry>().join(*this); }
+void Canvas::onDisable() { scene().system<UiRegistry>().leave(*this); }
 
 }  // namespace hunt

@@ -36,6 +36,8 @@ public:
     bool isRoot() const;
 
     void awake() override;
+    void onEnable() override;
+    void onDisable() override;
 };
 
 }  // namespace hunt

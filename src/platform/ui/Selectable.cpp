@@ -1,7 +1,9 @@
 #include "platform/ui/Selectable.h"
 
+#include "platform/core/Scene.h"
 #include "platform/core/SceneObject.h"
 #include "platform/core/TypeRegistry.h"
+#include "platform/ui/UiRegistry.h"
 
 #include <algorithm>
 
@@ -25,6 +27,8 @@ void Selectable::onPointerDown(const PointerEvent& event) {
 }
 
 void Selectable::onPointerUp(const PointerEvent& event) { std::erase(m_pressedBy, event.pointerId); }
+
+void Selectable::onEnterScene() { scene().system<UiRegistry>().join(*this); }
 
 void Selectable::onDisable() {
     m_pressedBy.clear();

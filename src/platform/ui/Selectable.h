@@ -31,6 +31,7 @@ public:
 
     void onPointerDown(const PointerEvent& event) override;
     void onPointerUp(const PointerEvent& event) override;
+    void onEnterScene() override;
     void onDisable() override;
 
     /// Tints the target graphic by the current state (the event system calls it every frame).

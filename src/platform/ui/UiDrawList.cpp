@@ -7,6 +7,7 @@
 #include "platform/ui/RawImage.h"
 #include "platform/ui/RectTransform.h"
 #include "platform/ui/Text.h"
+#include "platform/ui/UiRegistry.h"
 
 #include <algorithm>
 #include <cmath>
@@ -66,8 +67,10 @@ void walk(const SceneObject& object, const Canvas& canvas, const UiFrame& parent
 
 std::vector<UiDrawItem> collectDrawList(const Scene& scene) {
     std::vector<const Canvas*> roots;
-    for (const Canvas* c : scene.findObjectsOfType<Canvas>())
-        if (c->enabled() && c->isRoot()) roots.push_back(c);
+    const UiRegistry* registry = scene.findSystem<UiRegistry>();
+    if (!registry) return {};
+    for (const Canvas* c : registry->canvases())
+        if (c->isRoot()) roots.push_back(c);
     std::stable_sort(roots.begin(), roots.end(),
                      [](const Canvas* a, const Canvas* b) { return a->sortOrder < b->sortOrder; });
     std::vector<UiDrawItem> out;

@@ -7,6 +7,7 @@
 #include "platform/ui/PointerEvents.h"
 #include "platform/ui/Selectable.h"
 #include "platform/ui/Slider.h"
+#include "platform/ui/UiRegistry.h"
 
 #include <algorithm>
 
@@ -161,7 +162,11 @@ bool UiEventSystem::isPointerOverUi(int pointerId) const {
 }
 
 void UiEventSystem::refreshSelectables() {
-    for (Selectable* s : m_scene.findObjectsOfType<Selectable>(true)) {
+    UiRegistry* registry = m_scene.findSystem<UiRegistry>();
+    if (!registry) return;
+    // A tint or a slider's visuals may show, hide or add selectables; walk a copy.
+    const std::vector<Selectable*> selectables = registry->selectables();
+    for (Selectable* s : selectables) {
         s->updateTint();
         if (auto* slider = dynamic_cast<Slider*>(s)) slider->updateVisuals();
     }
