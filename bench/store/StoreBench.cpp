@@ -2,19 +2,29 @@
 // 8-rifle catalogue) with the game's interactive key derivation limits. The key is derived once per
 // configuration, before timing starts, as in play; its cost is measured on its own. Files go to the
 // temporary folder (TMPDIR), which should sit on a real disk for the fsync figures to mean anything.
+//
+// What the first access after the program's start costs the main thread, as the game makes it: the
+// store is configured and prefetched at start-up, then the first access comes `range(0)`
+// milliseconds later (0: at once, the worst case; 150: after the window and the splash's first
+// frame). BM_FirstSaveAfterStart saves into an empty folder (a first start), BM_FirstReadAfterStart
+// reads a sealed save that is there; both print `vsBareWrite`, their time over BM_BareDurableWrite's
+// (the same bytes written durably, nothing else).
 
 #include "state/guns.h"
 
 #include "platform/core/Log.h"
 #include "platform/core/TypeRegistry.h"
+#include "platform/store/DurableFile.h"
 #include "platform/store/SaveDocument.h"
 #include "platform/store/SaveFileFormat.h"
 #include "platform/store/SaveStore.h"
 
 #include <benchmark/benchmark.h>
 
+#include <chrono>
 #include <filesystem>
 #include <string>
+#include <thread>
 #include <unistd.h>
 #include <vector>
 
@@ -103,6 +113,80 @@ void BM_KeyDerivationInteractive(benchmark::State& state) {
 BENCHMARK(BM_KeyDerivationInteractive)
     ->Unit(benchmark::kMillisecond)
     ->Iterations(3)
+    ->Repetitions(5)
+    ->ReportAggregatesOnly(true);
+
+/// A bare durable write of a sealed file's size: the yardstick of a save.
+double bareDurableWriteSeconds(const fs::path& folder, std::size_t bytes) {
+    fs::create_directories(folder);
+    const std::string data(bytes, 'x');
+    const auto t0 = std::chrono::steady_clock::now();
+    writeFileDurably(folder / "bare.dat", data);
+    return std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
+}
+
+void BM_BareDurableWrite(benchmark::State& state) {
+    BenchFolder folder;
+    for (auto _ : state) state.SetIterationTime(bareDurableWriteSeconds(folder.path(), 4096));
+}
+BENCHMARK(BM_BareDurableWrite)
+    ->Unit(benchmark::kMillisecond)
+    ->UseManualTime()
+    ->Iterations(1)
+    ->Repetitions(5)
+    ->ReportAggregatesOnly(true);
+
+/// Times `access` on a store started as the program starts it, `state.range(0)` ms before.
+template <class Access>
+void firstAccess(benchmark::State& state, bool withSave, Access access) {
+    EventLog::instance().setEcho(false);
+    double accessSeconds = 0.0, bareSeconds = 0.0;
+    for (auto _ : state) {
+        BenchFolder folder;
+        if (withSave) {
+            SaveStore earlier(folder.path());
+            configure(earlier);
+            fill(earlier);
+        }
+        SaveStore store(folder.path());
+        configure(store);
+        store.prefetch();
+        std::this_thread::sleep_for(std::chrono::milliseconds(state.range(0)));
+        const auto t0 = std::chrono::steady_clock::now();
+        access(store);
+        const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
+        state.SetIterationTime(seconds);
+        accessSeconds += seconds;
+        bareSeconds += bareDurableWriteSeconds(folder.path() / "bare", 4096);
+    }
+    state.counters["vsBareWrite"] = accessSeconds / bareSeconds;
+}
+
+void BM_FirstSaveAfterStart(benchmark::State& state) {
+    firstAccess(state, false, [&](SaveStore& store) {
+        if (!store.saveString("language", "english")) state.SkipWithError("the save did not reach the disk");
+    });
+}
+BENCHMARK(BM_FirstSaveAfterStart)
+    ->Arg(0)
+    ->Arg(150)
+    ->Unit(benchmark::kMillisecond)
+    ->UseManualTime()
+    ->Iterations(1)
+    ->Repetitions(5)
+    ->ReportAggregatesOnly(true);
+
+void BM_FirstReadAfterStart(benchmark::State& state) {
+    firstAccess(state, true, [&](SaveStore& store) {
+        if (store.loadInt("level3.bestScore") != 3017) state.SkipWithError("the save did not read back");
+    });
+}
+BENCHMARK(BM_FirstReadAfterStart)
+    ->Arg(0)
+    ->Arg(150)
+    ->Unit(benchmark::kMillisecond)
+    ->UseManualTime()
+    ->Iterations(1)
     ->Repetitions(5)
     ->ReportAggregatesOnly(true);
 

@@ -34,23 +34,35 @@ SaveStore::SaveStore(std::filesystem::path dataDir, SaveStoreOptions options)
 }
 
 SaveStore::~SaveStore() {
-    if (m_prefetch.valid()) m_prefetch.wait();
+    if (m_worker.valid()) m_worker.wait();
     wipe(m_password);
     wipe(m_prefetchPassword);
 }
 
 void SaveStore::prefetch() {
-    if (!configured() || m_loaded || m_prefetch.valid()) return;
+    if (!configured() || m_loaded || m_worker.valid()) return;
     m_prefetchPassword = m_password;
     m_prefetchEncoding = m_encoding;
-    m_prefetch = std::async(std::launch::async, [path = m_path, limit = m_options.maxFileBytes,
-                                                 password = m_password, encoding = m_encoding]() mutable {
-        Prefetched out{readFileBytes(path, limit), std::nullopt};
-        if (encoding && out.file.status == FileBytes::Status::Ok)
-            out.opened = savefile::open(out.file.bytes, password);
-        wipe(password);
-        return out;
-    });
+    std::promise<Prefetched> read;
+    std::promise<std::optional<savefile::SaveKey>> fresh;
+    m_prefetch = read.get_future();
+    m_freshKey = fresh.get_future();
+    m_worker = std::async(
+        std::launch::async,
+        [path = m_path, limit = m_options.maxFileBytes, kdf = m_options.kdfLimits, password = m_password,
+         encoding = m_encoding, read = std::move(read), fresh = std::move(fresh)]() mutable {
+            Prefetched out{readFileBytes(path, limit), std::nullopt};
+            if (encoding && out.file.status == FileBytes::Status::Ok)
+                out.opened = savefile::open(out.file.bytes, password);
+            const bool keyFromFile = out.opened && out.opened->error == savefile::OpenError::None;
+            read.set_value(std::move(out));
+            // Without a file to take the key from (a first start, or one set aside), the first save
+            // would derive one on the main thread. It is derived here, after the read is handed over,
+            // so that the first access never waits for it.
+            fresh.set_value(encoding && !keyFromFile ? savefile::SaveKey::deriveWithFreshSalt(password, kdf)
+                                                     : std::nullopt);
+            wipe(password);
+        });
 }
 
 void SaveStore::setSerializer(StoreSerializer serializer) {
@@ -94,6 +106,7 @@ bool SaveStore::configured() const {
 void SaveStore::forgetKey() {
     // The values in memory stay; the next save derives a new key with a new salt.
     m_key.reset();
+    m_freshKey = {};
 }
 
 bool SaveStore::ready(std::string_view operation, const std::string* key) {
@@ -132,6 +145,7 @@ void SaveStore::load() {
         wipe(m_prefetchPassword);
     }
     const FileBytes file = early ? std::move(early->file) : readFileBytes(m_path, m_options.maxFileBytes);
+    if (!early) m_freshKey = {};
     if (file.status == FileBytes::Status::Missing) return;
 
     std::string reason;
@@ -178,6 +192,8 @@ bool SaveStore::persist() {
     const std::string plain = m_doc->serialize(!m_encoding);
     std::string bytes = plain;
     if (m_encoding) {
+        // A store that started without a usable file seals with the key the prefetch derived.
+        if (!m_key && m_freshKey.valid()) m_key = m_freshKey.get();
         if (!m_key) {
             m_key = savefile::SaveKey::deriveWithFreshSalt(m_password, m_options.kdfLimits);
             if (!m_key) {

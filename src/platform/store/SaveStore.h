@@ -120,9 +120,10 @@ public:
     const std::filesystem::path& filePath() const { return m_path; }
 
     /// Starts reading and opening the file on a worker thread (a sealed file's key derivation takes
-    /// a tenth of a second or more), so that the program's first screen can come up meanwhile. The
-    /// first access waits for what is left of it. Call once the store is configured; a change of
-    /// password or encoding before the first access reads the file afresh.
+    /// a tenth of a second or more), so that the program's first screen can come up meanwhile; when
+    /// there is no file to open, it derives the key the first save will seal with. The first access
+    /// waits for what is left of it. Call once the store is configured; a change of password or
+    /// encoding before the first access reads the file afresh.
     void prefetch();
 
 private:
@@ -168,7 +169,12 @@ private:
         FileBytes file;
         std::optional<savefile::OpenedFile> opened;
     };
+    /// The prefetch's thread: it hands over the read first, then the fresh key.
+    std::future<void> m_worker;
     std::future<Prefetched> m_prefetch;
+    /// A key with a new salt, derived by the prefetch when the file gave none; dropped with any
+    /// change of configuration.
+    std::future<std::optional<savefile::SaveKey>> m_freshKey;
     std::string m_prefetchPassword;
     bool m_prefetchEncoding = false;
 };

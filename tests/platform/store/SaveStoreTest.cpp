@@ -616,5 +616,45 @@ TEST_F(SaveStoreTest, APrefetchedStoreReadsAsAFreshOne) {
     EXPECT_EQ(openStore()->loadInt("gold"), 1);
 }
 
+// With no file to take a key from, the prefetch derives the one the first save seals with; that save
+// must still seal under the configuration in force when it happens, with a salt of its own.
+TEST_F(SaveStoreTest, AFirstStartsSaveSealsUnderTheConfigurationInForce) {
+    struct Case {
+        const char* what;
+        std::function<void()> folder;
+        std::function<void(SaveStore&)> before;
+        std::string password;
+    };
+    const Case cases[] = {
+        {"an empty folder", [] {}, [](SaveStore&) {}, kPassword},
+        {"an empty folder, another password before the save", [] {},
+         [](SaveStore& s) { s.setPassword("Zz9yY8x"); }, "Zz9yY8x"},
+        {"a damaged file, kept aside", [this] { writeBytes(savePath(), "not a save"); }, [](SaveStore&) {},
+         kPassword},
+        {"an empty folder, encoding switched off", [] {}, [](SaveStore& s) { s.setEncoding(false); },
+         kPassword},
+    };
+    std::vector<savefile::Salt> salts;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        startOver();
+        EventLog::instance().setEcho(false);
+        c.folder();
+        {
+            auto store = openStore();
+            store->prefetch();
+            c.before(*store);
+            EXPECT_TRUE(store->saveInt("gold", 42));
+        }
+        const bool sealed = savefile::isSealed(readBytes(savePath()));
+        EXPECT_EQ(openStore(c.password, sealed)->loadInt("gold"), 42);
+        if (sealed) salts.push_back(fileSalt());
+        EventLog::instance().setEcho(true);
+    }
+    ASSERT_EQ(salts.size(), 3u);
+    EXPECT_NE(salts[0], salts[1]);
+    EXPECT_NE(salts[0], salts[2]);
+}
+
 }  // namespace
 }  // namespace hunt::testing
