@@ -4,7 +4,7 @@
 //
 // The mesh is made of square tiles of `tileSize` cells, each baked on its own from the triangles
 // that reach into it. The file holds a hash of what it was baked from (the triangles and the
-// settings), so a scene edited since the build is recognised and baked afresh at load.
+// settings), so a scene edited since the build is recognised (NavMeshWorld.h says what follows).
 
 #include "platform/nav/NavMeshSurface.h"
 #include "platform/physics/Collider.h"

@@ -5,9 +5,9 @@
 // carrying a NavMeshAgent (and everything below them), objects whose tag is in `excludeTags` or
 // whose layer is outside `includeLayers`. Ground under `waterLevel` (a lake's bed) is no way.
 //
-// The build bakes each scene that has one (tools/navbake) to generated/scenes/<scene>.nav; when
-// the scene starts, the mesh is read from there, or baked at load when the file is missing or no
-// longer matches the scene.
+// The build bakes each scene that has one (tools/navbake) to generated/scenes/<scene>.nav, again
+// whenever the scene, a prefab or the program changed; when the scene starts, the mesh is read from
+// there (NavMeshWorld.h says what happens without the file).
 
 #include "platform/core/Component.h"
 #include "platform/core/Layers.h"

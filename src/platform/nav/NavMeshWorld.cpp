@@ -34,14 +34,28 @@ void NavMeshWorld::load() {
     collectNavGeometry(m_scene, *surface, geometry);
     const uint64_t hash = navInputHash(geometry, settings);
 
+    const std::filesystem::path file = navFileFor(m_scene);
     NavMeshData data;
-    if (readNavFile(navFileFor(m_scene), data) && data.inputHash == hash) {
+    const bool read = readNavFile(file, data);
+    // The build bakes every scene of the game's index (tools/navbake); a bake here would hold the
+    // hunt up for a second or more, so such a scene plays with what the build left.
+    const bool bakedByTheBuild = m_scene.buildIndex() >= 0;
+    if (read && data.inputHash != hash && bakedByTheBuild)
+        log::warn("NAV", file.string() + " was baked from another version of " + m_scene.name() +
+                             "; the animals walk it as it is until the game is built again");
+    if (read && (data.inputHash == hash || bakedByTheBuild)) {
         auto mesh = std::make_unique<NavMesh>();
         if (mesh->load(data)) {
             m_mesh = std::move(mesh);
             m_fromFile = true;
             return;
         }
+    }
+    if (bakedByTheBuild) {
+        log::error("NAV", "no navigation mesh for " + m_scene.name() + ": " + file.string() +
+                              " is missing or unreadable; the hunt goes on with its animals standing "
+                              "still. Build the game again (cmake --build) to bake it");
+        return;
     }
     log::info("NAV", "baking " + m_scene.name() + " at load");
     if (!bakeNavMesh(geometry, settings, data)) return;

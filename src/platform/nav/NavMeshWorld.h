@@ -1,9 +1,12 @@
 #pragma once
 // NavMeshWorld: the navigation of one scene (a SceneSystem): its mesh and its agents. The mesh is
-// loaded the first time it is needed, at the latest when the scene's NavMeshSurface starts: from
-// the build's generated/scenes/<scene>.nav when that file was baked from the scene as it is now,
-// otherwise baked there and then ("NAV: baking <scene> at load"). A scene without a
-// NavMeshSurface has no mesh: its agents stand still and no path exists.
+// loaded the first time it is needed, at the latest when the scene's NavMeshSurface starts, from
+// the build's generated/scenes/<scene>.nav. A scene of the game's index never bakes at load: the
+// build bakes it, and when its file is missing the scene runs without a mesh (an error line says
+// so), when the file was baked from another version of the scene it is used as it is (a warning).
+// Any other scene (a test's, a file from outside the content) bakes there and then when its file
+// is missing or no longer matches it ("NAV: baking <scene> at load"). A scene without a
+// NavMeshSurface, or without a mesh, has agents that stand still and no path.
 //
 // Agents move after the routines, before the animators (order 0 of FramePhase::AfterRoutines),
 // by the scaled frame time: at time scale 0 nobody moves.
