@@ -58,7 +58,8 @@ private:
         bool operator<(const Timer& other) const;
     };
     using TimerQueue = std::vector<Timer>;  // a heap, soonest first
-    /// A routine to look at in a pass; the entry stays valid until the pass's end.
+    /// A routine to look at in a pass, and its entry: a pass that erases entries drops them from
+    /// every list of these first.
     struct Waiting {
         RoutineId id;
         Entry* entry;
