@@ -4,6 +4,8 @@
 // The scene is a hunting map: a 400 m terrain, 300 trees (capsules), 100 rocks (boxes) and 20
 // animals (capsules). Rays are rifle shots (400 m, from head height, nearly level); sweeps are
 // 0.5 m spheres over 20 m; "moved" rays follow a move of every animal, as after a frame of agents.
+// LayerStep is one simulation step of the same map once a loose body is in it (a cartridge case
+// after the first shot of a hunt), far from everything: what the static colliders cost a step.
 // At the end the ratio of each pair is printed (medians with --benchmark_repetitions).
 
 #include "BenchMap.h"
@@ -198,12 +200,29 @@ void BareMovedRay(benchmark::State& state) {
     state.counters["hit%"] = 100.0 * double(hits) / double(state.iterations());
 }
 
+void LayerStep(benchmark::State& state) {
+    Map& m = map();
+    PhysicsWorld& world = *physics::world(*m.scene);
+    // Added after the queries have run (this one runs last), so they never see it.
+    static SceneObject* loose = [&] {
+        SceneObject& o = m.scene->createObject("Loose");
+        o.transform().setPosition({5000, 5000, 5000});
+        o.addComponent<SphereCollider>().setRadius(0.05f);
+        o.addComponent<Rigidbody>().setUseGravity(false);
+        return &o;
+    }();
+    benchmark::DoNotOptimize(loose);
+    for (auto _ : state) world.step(0.02f);
+    state.counters["colliders"] = double(world.colliderCount());
+}
+
 BENCHMARK(LayerRay);
 BENCHMARK(BareRay);
 BENCHMARK(LayerSphereCast);
 BENCHMARK(BareSphereCast);
 BENCHMARK(LayerMovedRay);
 BENCHMARK(BareMovedRay);
+BENCHMARK(LayerStep)->Unit(benchmark::kMicrosecond);
 
 /// Prints what the layer costs over bare Bullet once every pair has run.
 class RatioReporter : public benchmark::ConsoleReporter {

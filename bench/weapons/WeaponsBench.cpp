@@ -7,7 +7,8 @@
 //   rifleUpdate/rest, /scope   one Gun::update() in rifle view (sway) and in scope view
 //   huntFrame/N                one whole frame (logic, physics, navigation, animation, no
 //                              rendering) with the player, the held rifle and N animals, every one
-//                              of them shown and about its business: the forest's 16, then copies
+//                              of them shown and about its business: none (the frame's fixed
+//                              part), the forest's 16, then copies
 //
 // Run with --benchmark_repetitions=9 --benchmark_report_aggregates_only=true for the medians.
 
@@ -135,9 +136,10 @@ void huntFrame(benchmark::State& state) {
         return;
     }
     // The forest's own animals, then copies of them a few metres from where each original stands
-    // (the runs go 16, 30, 60: each adds to the last).
+    // (the runs go 0, 16, 30, 60: each adds to the last; 0 hides the forest's own).
     static const std::vector<animalHealth*> forest = hunt->scene().findObjectsOfType<animalHealth>();
     const size_t wanted = size_t(state.range(0));
+    for (animalHealth* animal : forest) animal->object().setActive(wanted > 0);
     for (size_t i = hunt->scene().findObjectsOfType<animalHealth>().size() - forest.size();
          forest.size() + i < wanted; ++i) {
         SceneObject& original = forest[i % forest.size()]->object();
@@ -155,6 +157,6 @@ BENCHMARK_CAPTURE(shots, ground, false)->Unit(benchmark::kMicrosecond)->Iteratio
 BENCHMARK_CAPTURE(shots, animal, true)->Unit(benchmark::kMicrosecond)->Iterations(400);
 BENCHMARK_CAPTURE(rifleUpdate, rest, false)->Unit(benchmark::kMicrosecond);
 BENCHMARK_CAPTURE(rifleUpdate, scope, true)->Unit(benchmark::kMicrosecond);
-BENCHMARK(huntFrame)->Arg(16)->Arg(30)->Arg(60)->Unit(benchmark::kMillisecond)->MinTime(2.0);
+BENCHMARK(huntFrame)->Arg(0)->Arg(16)->Arg(30)->Arg(60)->Unit(benchmark::kMillisecond)->MinTime(2.0);
 
 }  // namespace

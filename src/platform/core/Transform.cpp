@@ -7,11 +7,10 @@
 
 namespace hunt {
 
-uint64_t Transform::s_changeCount = 0;
-
 void Transform::markDirty() {
     if (m_dirty) return;  // children of a dirty transform are dirty already
     m_dirty = true;
+    if (m_watcher) m_watcher->transformMoved(*this);
     for (auto& child : m_owner->children()) child->transform().markDirty();
 }
 

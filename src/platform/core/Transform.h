@@ -10,6 +10,17 @@
 namespace hunt {
 
 class SceneObject;
+class Transform;
+
+/// Told when a watched transform's world placement may have changed (its own values, a parent's,
+/// its parent). Called from inside the change: take note, change nothing.
+class TransformWatcher {
+public:
+    virtual void transformMoved(Transform& transform) = 0;
+
+protected:
+    ~TransformWatcher() = default;
+};
 
 class Transform {
 public:
@@ -19,9 +30,10 @@ public:
 
     SceneObject& object() const { return *m_owner; }
 
-    /// Counts changes of any transform anywhere (local values set, reparenting). A cache of world
-    /// placements (the physics world) compares it to skip its checks when nothing has moved.
-    static uint64_t changeCount() { return s_changeCount; }
+    /// One watcher at most (the physics world that holds the object's colliders); null for none.
+    /// It hears of the first change after it last read localToWorld(), not of every one.
+    void setWatcher(TransformWatcher* watcher) { m_watcher = watcher; }
+    TransformWatcher* watcher() const { return m_watcher; }
 
     // Local values, relative to the parent.
     const Vec3& localPosition() const { return m_localPosition; }
@@ -80,12 +92,12 @@ private:
     bool accept(bool ok, const char* what);
     /// Marks this transform and everything below it as needing new world values.
     void invalidate() {
-        ++s_changeCount;
         m_dirty = false;
         markDirty();
     }
 
     SceneObject* m_owner;
+    TransformWatcher* m_watcher = nullptr;
     Vec3 m_localPosition{0.0f};
     Quat m_localRotation{1.0f, 0.0f, 0.0f, 0.0f};
     Vec3 m_localScale{1.0f};
@@ -93,7 +105,6 @@ private:
     mutable Quat m_worldRotation{1.0f, 0.0f, 0.0f, 0.0f};
     mutable bool m_dirty = true;
     bool m_refusedOnce = false;
-    static uint64_t s_changeCount;
 };
 
 }  // namespace hunt

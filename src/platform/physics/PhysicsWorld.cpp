@@ -15,6 +15,7 @@
 #include <cassert>
 #include <cmath>
 #include <set>
+#include <unordered_map>
 #include <utility>
 
 namespace hunt {
@@ -37,6 +38,8 @@ struct Entry {
     bool dynamic = false;
     Vec3 builtScale{1.0f};
     bool shapeDirty = false;
+    /// In the list of entries whose objects moved since the last sync.
+    bool moved = false;
     /// Dynamic bodies only: velocity before the step, for the approach speed of new contacts.
     Vec3 velocityBefore{0.0f};
 };
@@ -60,11 +63,23 @@ bool inMask(const Collider& collider, LayerMask mask) {
     return (mask & layers::mask(collider.object().layer())) != 0;
 }
 
+/// Static colliders are kept out of Bullet's simulation so that its step stops refreshing their
+/// bounds (the sync refreshes a static collider's bounds when it moves). Bullet skips a pair in which
+/// neither object is in the simulation; a static collider still counts as in it for its pairs.
+struct Dispatcher : btCollisionDispatcher {
+    using btCollisionDispatcher::btCollisionDispatcher;
+    bool needsCollision(const btCollisionObject* a, const btCollisionObject* b) override {
+        auto awake = [](const btCollisionObject* o) { return o->isActive() || o->isStaticObject(); };
+        if (!awake(a) && !awake(b)) return false;
+        return a->checkCollideWith(b) && b->checkCollideWith(a);
+    }
+};
+
 }  // namespace
 
-struct PhysicsWorld::Impl {
+struct PhysicsWorld::Impl final : TransformWatcher {
     btDefaultCollisionConfiguration configuration;
-    btCollisionDispatcher dispatcher{&configuration};
+    Dispatcher dispatcher{&configuration};
     btDbvtBroadphase broadphase;
     btSequentialImpulseConstraintSolver solver;
     btDiscreteDynamicsWorld world{&dispatcher, &broadphase, &solver, &configuration};
@@ -77,11 +92,14 @@ struct PhysicsWorld::Impl {
         Mat4 synced;
     };
     std::vector<Watch> watches;
+    /// The entries of each watched transform (an object may carry several colliders).
+    std::unordered_map<const Transform*, std::vector<Entry*>> byTransform;
+    /// Entries whose objects moved since the last sync; whatever moved is in it, so the sync looks
+    /// at nothing else.
+    std::vector<Entry*> moved;
     /// Pairs touching after the last step, smaller entry first.
     std::set<std::pair<const Entry*, const Entry*>> touching;
     int simulated = 0;
-    /// Transform::changeCount() when every entry was last known to match its object.
-    uint64_t syncedChanges = ~uint64_t(0);
     /// Some collider's shape fields changed since the last sync.
     bool shapesDirty = false;
 
@@ -91,6 +109,9 @@ struct PhysicsWorld::Impl {
         world.setForceUpdateAllAabbs(false);
     }
 
+    void transformMoved(Transform& transform) override;
+    void watch(Entry& e);
+    void unwatch(Entry& e);
     void build(Entry& e);
     void destroy(Entry& e);
     void rebuildSubtree(SceneObject& root);
@@ -99,6 +120,41 @@ struct PhysicsWorld::Impl {
     void readBack();
     void dispatchContacts();
 };
+
+// [SECTION] Watching the colliders' objects
+
+// Each entry syncs by reading its transform's world matrix, after which the transform tells of its
+// next change; so every entry whose object moved is in `moved` when the next sync comes.
+void PhysicsWorld::Impl::transformMoved(Transform& transform) {
+    auto it = byTransform.find(&transform);
+    if (it == byTransform.end()) return;
+    for (Entry* e : it->second) {
+        if (e->moved) continue;
+        e->moved = true;
+        moved.push_back(e);
+    }
+}
+
+void PhysicsWorld::Impl::watch(Entry& e) {
+    Transform& t = e.collider->transform();
+    std::vector<Entry*>& list = byTransform[&t];
+    list.push_back(&e);
+    t.setWatcher(this);
+}
+
+void PhysicsWorld::Impl::unwatch(Entry& e) {
+    if (e.moved) moved.erase(std::find(moved.begin(), moved.end(), &e));
+    e.moved = false;
+    Transform& t = e.collider->transform();
+    auto it = byTransform.find(&t);
+    if (it == byTransform.end()) return;
+    std::erase(it->second, &e);
+    if (!it->second.empty()) return;
+    byTransform.erase(it);
+    t.setWatcher(nullptr);
+}
+
+// [SECTION] Building and moving the Bullet objects
 
 void PhysicsWorld::Impl::build(Entry& e) {
     Collider& c = *e.collider;
@@ -152,6 +208,7 @@ void PhysicsWorld::Impl::build(Entry& e) {
     object->setWorldTransform(frame);
     object->setCollisionFlags(object->getCollisionFlags() | btCollisionObject::CF_STATIC_OBJECT);
     object->setUserPointer(&e);
+    object->setActivationState(DISABLE_SIMULATION);
     // Colliders below a dynamic body ride along with it and must not push it.
     if (owner && owner->m_body && !owner->isKinematic()) object->setIgnoreCollisionCheck(owner->m_body, true);
     world.addCollisionObject(object.get(), btBroadphaseProxy::StaticFilter,
@@ -231,16 +288,23 @@ void PhysicsWorld::Impl::push(Entry& e) {
 }
 
 void PhysicsWorld::Impl::sync() {
-    // Nothing has moved anywhere since the last look: the common case between two queries.
-    if (Transform::changeCount() == syncedChanges && !shapesDirty) return;
+    // Nothing has moved since the last look: the common case between two queries.
+    if (moved.empty() && !shapesDirty) return;
     if (shapesDirty) {
         for (auto& e : entries)
             if (e->shapeDirty) push(*e);
         shapesDirty = false;
     }
-    for (size_t i = 0; i < watches.size(); ++i)
-        if (watches[i].transform->localToWorld() != watches[i].synced) push(*entries[i]);
-    syncedChanges = Transform::changeCount();
+    // In the order of the entries, as Bullet's broadphase is sensitive to the order of its updates.
+    std::vector<Entry*> due;
+    due.swap(moved);
+    for (Entry* e : due) e->moved = false;
+    std::sort(due.begin(), due.end(),
+              [](const Entry* a, const Entry* b) { return a->collider->m_slot < b->collider->m_slot; });
+    for (Entry* e : due) {
+        const Watch& w = watches[size_t(e->collider->m_slot)];
+        if (w.transform->localToWorld() != w.synced) push(*e);
+    }
 }
 
 void PhysicsWorld::Impl::readBack() {
@@ -266,7 +330,7 @@ void PhysicsWorld::Impl::readBack() {
         t.setPosition(toVec(frame.getOrigin()) - rotation * e->collider->shapeOffset(e->builtScale));
         watches[size_t(e->collider->m_slot)].synced = t.localToWorld();
     }
-    // The change count moved on, so the next sync looks again: colliders below these bodies moved too.
+    // The colliders below these bodies moved too: they are in `moved` for the next sync.
 }
 
 // [SECTION] Contacts
@@ -341,6 +405,7 @@ PhysicsWorld::~PhysicsWorld() {
     // Colliders leave when their objects go, before the scene's systems; any left are let go here.
     for (auto& e : m_impl->entries) {
         m_impl->destroy(*e);
+        e->collider->transform().setWatcher(nullptr);
         e->collider->m_world = nullptr;
         e->collider->m_slot = -1;
     }
@@ -361,6 +426,7 @@ void PhysicsWorld::add(Collider& collider) {
     Entry& e = *entry;
     m_impl->entries.push_back(std::move(entry));
     m_impl->watches.push_back({&collider.transform(), Mat4(0.0f)});
+    m_impl->watch(e);
     if (Rigidbody* owner = collider.attachedRigidbody())
         m_impl->rebuildSubtree(owner->object());
     else
@@ -376,6 +442,7 @@ void PhysicsWorld::remove(Collider& collider) {
     for (auto it = m_impl->touching.begin(); it != m_impl->touching.end();)
         it = (it->first == e || it->second == e) ? m_impl->touching.erase(it) : std::next(it);
     m_impl->destroy(*e);
+    m_impl->unwatch(*e);
     if (slot + 1 != entries.size()) {
         entries[slot] = std::move(entries.back());
         m_impl->watches[slot] = m_impl->watches.back();

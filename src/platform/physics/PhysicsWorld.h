@@ -4,10 +4,11 @@
 // bodies every 0.02 s of scaled time, sends onCollisionEnter when two colliders start touching,
 // and answers the queries.
 //
-// Keeping Bullet in step with the scene: before each query and each step the world compares every
-// collider's object transform with the one it last pushed, and pushes only those that moved. So a
+// Keeping Bullet in step with the scene: the colliders' transforms tell the world when they move,
+// and before each query and each step it pushes those that moved (and only those) into Bullet. So a
 // collider moved by game code (an animal walked by its agent, a kinematic body carried by a
-// routine) is found at its new place by the very next query, in the same frame.
+// routine) is found at its new place by the very next query, in the same frame. Static colliders
+// are out of Bullet's simulation: its step does not look at them.
 //
 // Query rules:
 //   - Masks select layers of the colliders' objects; the default skips "Ignore Raycast".

@@ -44,6 +44,12 @@ public:
         co_await endOfFrame();
         mark("after");
     }
+    /// Waits as told, then marks `name` and, if asked, stops another routine.
+    Routine waitThenMark(std::string name, Wait wait, RoutineId* stopping = nullptr) {
+        co_await WaitAwaiter{wait};
+        mark(name);
+        if (stopping) stopRoutine(*stopping);
+    }
     double endedAt(const char* what = "end") const {
         for (auto& [w, f] : marks)
             if (w == what) return double(f);
@@ -115,6 +121,28 @@ TEST(Routine, EndOfFrameResumesAfterTheFrameIsDrawnTheSameFrame) {
     t.step();
     ASSERT_EQ(s.marks.size(), 2u);
     EXPECT_EQ(s.marks[0].second + 1, s.marks[1].second);
+}
+
+// Waits on different clocks, all over within one frame: they resume in the order they were started,
+// not in the order of their deadlines, and a routine stopped earlier in the pass does not resume.
+TEST(Routine, RoutinesDueInTheSameFrameResumeInTheOrderTheyStarted) {
+    TestEngine t;
+    Sequencer& s = t.emptyScene().createObject("S").addComponent<Sequencer>();
+    RoutineId last = 0;
+    s.startRoutine(s.waitThenMark("scaled 4 ms", {WaitKind::Seconds, 0.004}));
+    s.startRoutine(s.waitThenMark("real 1 ms", {WaitKind::Realtime, 0.001}));
+    s.startRoutine(s.waitThenMark("next frame", {WaitKind::NextFrame, 0.0}, &last));
+    s.startRoutine(s.waitThenMark("scaled 1 ms", {WaitKind::Seconds, 0.001}));
+    s.startRoutine(s.waitThenMark("real 3 ms", {WaitKind::Realtime, 0.003}));
+    last = s.startRoutine(s.waitThenMark("stopped", {WaitKind::Seconds, 0.0}));
+    t.step();
+    std::vector<std::string> order;
+    for (auto& m : s.marks) order.push_back(m.first);
+    EXPECT_EQ(order, (std::vector<std::string>{"scaled 4 ms", "real 1 ms", "next frame", "scaled 1 ms",
+                                               "real 3 ms"}));
+    t.step(2);
+    EXPECT_EQ(s.marks.size(), 5u);
+    EXPECT_EQ(t.scene().routines().count(s), 0u);
 }
 
 TEST(Routine, StopsWithItsObjectAndCanBeStoppedById) {

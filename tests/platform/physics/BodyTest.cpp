@@ -212,6 +212,27 @@ TEST(Contacts, EachSideHearsOnceWhenAPairStartsTouching) {
     EXPECT_EQ(rock.contacts.size(), 2u);
 }
 
+TEST(Contacts, AStaticColliderPutAgainstABodyAtRestTouchesIt) {
+    TestEngine t;
+    t.loadSceneJson(sceneWith(R"({"name": "Rock", "position": [0, 0, 0], "components": [
+            {"type": "BoxCollider", "size": [4, 1, 4]}]},
+        {"name": "Crate", "tag": "crate", "position": [0, 3, 0], "components": [
+            {"type": "BoxCollider"}, {"type": "Rigidbody"}, {"type": "CollisionProbe"}]},
+        {"name": "Post", "tag": "post", "position": [10, 0, 0], "components": [
+            {"type": "BoxCollider"}, {"type": "CollisionProbe"}]})"));
+    auto& crate = t.get<CollisionProbe>("Crate");
+    ASSERT_TRUE(t.stepUntil([&] { return !crate.contacts.empty(); }, 300));
+    // Long enough at rest for the simulation to put the crate to sleep.
+    t.stepSeconds(4.0);
+    const Vec3 rest = t.find("Crate").transform().position();
+    t.find("Post").transform().setPosition(rest + Vec3(0.95f, 0, 0));
+    t.step(2);
+    ASSERT_EQ(crate.contacts.size(), 2u);
+    EXPECT_EQ(crate.contacts[1].otherTag, "post");
+    ASSERT_EQ(t.get<CollisionProbe>("Post").contacts.size(), 1u);
+    EXPECT_EQ(t.get<CollisionProbe>("Post").contacts[0].otherTag, "crate");
+}
+
 TEST(Contacts, ASwitchedOffColliderNeverTouches) {
     TestEngine t;
     t.loadSceneJson(sceneWith(std::string(kFlatGround) + R"(,
@@ -274,6 +295,41 @@ INSTANTIATE_TEST_SUITE_P(Kinds, MovedColliders, ::testing::ValuesIn(kMoves), [](
         if (ch == ' ') ch = '_';
     return n;
 });
+
+// The world hears of moves from the transforms themselves: none is missed when game code reads a
+// moved transform, moves it again, carries it to a new parent, or switches off one of its colliders.
+TEST(MovedColliders, EveryMoveReachesTheNextQuery) {
+    TestEngine t;
+    t.loadSceneJson(sceneWith(R"(
+        {"name": "Pair", "components": [{"type": "BoxCollider"}, {"type": "SphereCollider", "radius": 2}]},
+        {"name": "Holder", "position": [50, 0, 0]},
+        {"name": "Rider", "children": [{"name": "Part", "position": [0, 0, -20],
+                                        "components": [{"type": "BoxCollider"}]}]})"));
+    auto hitAt = [&](float x, float z) -> std::string {
+        RaycastHit hit;
+        if (!physics::raycast(t.scene(), {x, 10, z}, {0, -1, 0}, 20.0f, hit)) return "";
+        return hit.object->name();
+    };
+    Transform& pair = t.find("Pair").transform();
+    pair.setPosition({30, 0, 0});
+    EXPECT_EQ(pair.position().x, 30.0f);  // read back before any query
+    pair.setPosition({-30, 0, 0});
+    EXPECT_EQ(hitAt(-30, 0), "Pair");
+    EXPECT_EQ(hitAt(30, 0), "");
+    EXPECT_EQ(hitAt(0, 0), "");
+
+    pair.setPosition({0, 0, 30});
+    t.get<BoxCollider>("Pair").setEnabled(false);
+    EXPECT_EQ(hitAt(1.5f, 30), "Pair") << "the sphere left on the object moved with it";
+    pair.setPosition({0, 0, 40});
+    EXPECT_EQ(hitAt(1.5f, 40), "Pair");
+
+    t.find("Rider").setParent(&t.find("Holder"), false);
+    EXPECT_EQ(hitAt(50, -20), "Part");
+    EXPECT_EQ(hitAt(0, -20), "");
+    t.step();
+    EXPECT_EQ(hitAt(50, -20), "Part");
+}
 
 TEST(MovedCollidersFields, ChangingAShapeFieldTakesEffectAtTheNextQuery) {
     TestEngine t;
