@@ -78,7 +78,7 @@ std::unique_ptr<GroundPlan> groundPlan(const nlohmann::ordered_json& heightmapSp
 /// The circle given under `key` as [x, z, radius], or `fallback`; malformed, it is logged under
 /// "ASSETS" and the fallback is used.
 Clearing circle(const nlohmann::ordered_json& spec, const char* key, Clearing fallback);
-/// The circles listed under `key` as [[x, z, radius], ...], or `defaults` when the spec has none.
+/// The circles listed under `key` as [[x, z, radius], ...], or `defaults` when it lists none.
 /// A malformed list or entry is bad data: logged under "ASSETS" and left out.
 std::vector<Clearing> circles(const nlohmann::ordered_json& spec, const char* key,
                               std::vector<Clearing> defaults);

@@ -16,7 +16,8 @@ class Mesh;
 
 namespace hunt::render {
 
-/// The spec of `spec`'s copy at `level` (1: the first coarser), or null when there is none.
+/// The generator parameters of the copy of `spec` at `level` (1: the first coarser), or null when there is
+/// none.
 using CoarserSpec = std::function<nlohmann::ordered_json(const nlohmann::ordered_json& spec, int level)>;
 
 /// Registers the rule of the mesh generator `generator`. Returns true, for a static initialiser.
