@@ -5,7 +5,7 @@
 //   LevelSelectionToHunt  a mission button pressed to the end of the forest's first frame (its
 //                         background load, navigation mesh included, over the frames it takes)
 // The whole program's start to a screen's first frame is timed from outside, drawn offscreen, with
-// farm-bench (bench/menus/README.md).
+// bench/time-process (bench/menus/README.md).
 
 #include "levels/levelselect.h"
 
