@@ -6,12 +6,11 @@
 //                       and copies of them, wandering, hunting, fighting and fleeing; CPU time
 // Each ground is played on its last mission.
 
+#include "BenchGame.h"
 #include "hunt/gameHandler.h"
 #include "wildlife/animalHealth.h"
 #include "wildlife/eagleController.h"
 
-#include "platform/app/Bootstrap.h"
-#include "platform/app/LaunchOptions.h"
 #include "platform/core/Asset.h"
 #include "platform/core/Engine.h"
 #include "platform/core/Log.h"
@@ -24,11 +23,8 @@
 
 #include <benchmark/benchmark.h>
 
-#include <filesystem>
-#include <fstream>
 #include <memory>
 #include <string>
-#include <unistd.h>
 #include <vector>
 
 namespace hunt {
@@ -43,50 +39,26 @@ struct GroundCase {
 const GroundCase kGrounds[] = {
     {"hunt_forest", 12}, {"hunt_mountain", 22}, {"hunt_marsh", 19}, {"hunt_valley", 24}};
 
-/// A game's engine, headless, with a data folder of its own.
-struct Game {
-    std::filesystem::path dir =
-        std::filesystem::temp_directory_path() / ("hunt-bench-grounds-" + std::to_string(::getpid()));
-    std::unique_ptr<Engine> engine;
-
-    Game() {
-        EventLog::instance().setEcho(false);
-        std::filesystem::create_directories(dir);
-        // An empty scene for the loads to leave the ground through.
-        std::ofstream(dir / "empty.json") << R"({"objects": []})";
-        app::LaunchOptions options;
-        options.headless = true;
-        options.dataDir = dir.string();
-        engine = app::createEngine(options);
-    }
-    ~Game() {
-        engine.reset();
-        std::error_code ignored;
-        std::filesystem::remove_all(dir, ignored);
-    }
-    Scene& load(const GroundCase& g) {
-        SaveStore& store = engine->service<SaveStore>();
-        store.saveInt("currentlevel", g.mission);
-        store.saveBool("showad", false);
-        engine->time().setTimeScale(1.0f);
-        engine->scenes().loadScene(g.scene);
-        engine->runFrame(kFrame);
-        return *engine->activeScene();
-    }
-};
+/// The ground's scene, from nothing cached, on its mission.
+Scene& loadGround(BenchGame& game, const GroundCase& g) {
+    SaveStore& store = game.engine().service<SaveStore>();
+    store.saveInt("currentlevel", g.mission);
+    store.saveBool("showad", false);
+    game.engine().time().setTimeScale(1.0f);
+    return game.load(g.scene);
+}
 
 void SceneLoad(benchmark::State& state) {
     const GroundCase& g = kGrounds[state.range(0)];
     state.SetLabel(g.scene);
-    Game game;
+    BenchGame game("grounds");
     bool fromFile = true;
     for (auto _ : state) {
         AssetLibrary::clearCache();
-        Scene& scene = game.load(g);
+        Scene& scene = loadGround(game, g);
         fromFile = fromFile && scene.system<NavMeshWorld>().loadedFromFile();
         state.PauseTiming();
-        // Out of the timing: the next load starts from an empty scene.
-        game.engine->scenes().loadSceneFile((game.dir / "empty.json").string());
+        game.leave();
         state.ResumeTiming();
     }
     if (!fromFile) state.SkipWithError("the navigation mesh was baked at load: build the navmeshes target");
@@ -95,8 +67,8 @@ void SceneLoad(benchmark::State& state) {
 void HuntFrame(benchmark::State& state) {
     const GroundCase& g = kGrounds[state.range(0)];
     state.SetLabel(g.scene);
-    Game game;
-    Scene& scene = game.load(g);
+    BenchGame game("grounds");
+    Scene& scene = loadGround(game, g);
     // Every animal of the ground out, then copies of the ground animals around them up to 30.
     // (A herd waits for its own mission: it stays out of this.)
     SceneObject& animals = *scene.find("Animals");
@@ -120,12 +92,12 @@ void HuntFrame(benchmark::State& state) {
         scene.adopt(std::move(copy), &animals);
         ++out;
     }
-    game.engine->runFrame(kFrame);
+    game.engine().runFrame(kFrame);
     gameHandler* hunt = scene.findWithTag("Player")->getComponent<gameHandler>();
     for (auto _ : state) {
-        game.engine->runFrame(kFrame);
+        game.engine().runFrame(kFrame);
         // An escape or a kill among the animals ends the hunt and freezes the game; keep it going.
-        if (game.engine->time().timeScale() == 0.0f) game.engine->time().setTimeScale(1.0f);
+        if (game.engine().time().timeScale() == 0.0f) game.engine().time().setTimeScale(1.0f);
     }
     state.counters["animals"] = double(scene.findObjectsOfType<animalHealth>().size());
     state.counters["hunt_over"] = hunt && hunt->gameover ? 1.0 : 0.0;

@@ -7,10 +7,9 @@
 // The whole program's start to a screen's first frame is timed from outside, drawn offscreen, with
 // bench/time-process (bench/menus/README.md).
 
+#include "BenchGame.h"
 #include "levels/levelselect.h"
 
-#include "platform/app/Bootstrap.h"
-#include "platform/app/LaunchOptions.h"
 #include "platform/core/Engine.h"
 #include "platform/core/Log.h"
 #include "platform/core/Scene.h"
@@ -19,49 +18,21 @@
 
 #include <benchmark/benchmark.h>
 
-#include <filesystem>
-#include <fstream>
-#include <memory>
 #include <string>
-#include <unistd.h>
 
 namespace hunt {
 namespace {
 
 constexpr float kFrame = 1.0f / 60.0f;
 
-/// A game's engine, headless, with a data folder of its own and a played game in it.
-struct Game {
-    std::filesystem::path dir =
-        std::filesystem::temp_directory_path() / ("hunt-bench-menus-" + std::to_string(::getpid()));
-    std::unique_ptr<Engine> engine;
-
-    Game() {
-        EventLog::instance().setEcho(false);
-        std::filesystem::create_directories(dir);
-        std::ofstream(dir / "empty.json") << R"({"objects": []})";
-        app::LaunchOptions options;
-        options.headless = true;
-        options.dataDir = dir.string();
-        engine = app::createEngine(options);
-        SaveStore& store = engine->service<SaveStore>();
+/// A game's engine with a played game in it.
+struct Game : BenchGame {
+    Game() : BenchGame("menus") {
+        SaveStore& store = engine().service<SaveStore>();
         store.saveString("language", "english");
         store.saveBool("showad", false);
         // The main menu's first visit writes the first-run values once; every later one is as timed.
         load("main_menu");
-    }
-    ~Game() {
-        engine.reset();
-        std::error_code ignored;
-        std::filesystem::remove_all(dir, ignored);
-    }
-    void load(const std::string& scene) {
-        engine->scenes().loadScene(scene);
-        engine->runFrame(kFrame);
-    }
-    void leave() {
-        engine->scenes().loadSceneFile((dir / "empty.json").string());
-        engine->runFrame(kFrame);
     }
 };
 
@@ -86,14 +57,14 @@ void SplashToMainMenu(benchmark::State& state) {
     for (auto _ : state) {
         state.PauseTiming();
         game.leave();
-        auto held = game.engine->scenes().loadSceneAsync(1);
+        auto held = game.engine().scenes().loadSceneAsync(1);
         held->allowSceneActivation = false;
-        while (held->progress() < 0.9f && !held->failed()) game.engine->runFrame(kFrame);
+        while (held->progress() < 0.9f && !held->failed()) game.engine().runFrame(kFrame);
         state.ResumeTiming();
         held->allowSceneActivation = true;
         // The switch happens at the next frame's start; the menu's first frame is that frame.
-        game.engine->runFrame(kFrame);
-        if (game.engine->activeScene()->name() != "main_menu")
+        game.engine().runFrame(kFrame);
+        if (game.engine().activeScene()->name() != "main_menu")
             state.SkipWithError("the main menu did not come in");
     }
 }
@@ -104,16 +75,16 @@ void LevelSelectionToHunt(benchmark::State& state) {
     for (auto _ : state) {
         state.PauseTiming();
         game.load("LevelSelection");
-        auto* select = game.engine->activeScene()->findObjectOfType<levelselect>();
+        auto* select = game.engine().activeScene()->findObjectOfType<levelselect>();
         state.ResumeTiming();
         select->openlevel("1,7");
         int frames = 0;
-        while (game.engine->activeScene()->name() != "hunt_forest" && frames++ < 600)
-            game.engine->runFrame(kFrame);
+        while (game.engine().activeScene()->name() != "hunt_forest" && frames++ < 600)
+            game.engine().runFrame(kFrame);
         // The forest's first frame.
-        game.engine->runFrame(kFrame);
+        game.engine().runFrame(kFrame);
         state.PauseTiming();
-        if (game.engine->activeScene()->name() != "hunt_forest")
+        if (game.engine().activeScene()->name() != "hunt_forest")
             state.SkipWithError("the forest did not come in");
         game.leave();
         state.ResumeTiming();
