@@ -4,6 +4,7 @@
 
 #include <map>
 #include <mutex>
+#include <stdexcept>
 #include <thread>
 
 namespace hunt::testing {
@@ -38,8 +39,11 @@ ConfigServer::ConfigServer() : m(std::make_unique<Impl>()) {
         res.set_content(answer.body, "application/json");
     });
     m->port = m->server.bind_to_any_port("127.0.0.1");
+    if (m->port < 0) throw std::runtime_error("the test server could not take a port on 127.0.0.1");
     // Bound and listening already: connections wait in the backlog until the loop takes them.
     m->thread = std::thread([this] { m->server.listen_after_bind(); });
+    // A stop that comes before the loop runs is lost and the loop never ends: wait for it.
+    while (!m->server.is_running()) std::this_thread::sleep_for(std::chrono::milliseconds(1));
 }
 
 ConfigServer::~ConfigServer() {
