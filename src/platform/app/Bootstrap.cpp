@@ -28,7 +28,15 @@ std::unique_ptr<Engine> createEngine(const LaunchOptions& options) {
     if (!lock.lock) log::warn("APP", "running without the data-folder lock: " + lock.problem);
     Settings settings =
         Settings::load(content::contentPath("settings.json"), paths.userSettingsFile(), options.settings);
-    uint64_t seed = options.seed ? *options.seed : uint64_t(settings.getInt("seed", 1));
+    uint64_t seed = 1;
+    if (options.seed) {
+        seed = *options.seed;
+    } else if (const int setting = settings.getInt("seed", 1); setting >= 0) {
+        seed = uint64_t(setting);
+    } else {
+        log::warn("APP", "the 'seed' setting is a whole number from 0, not " + std::to_string(setting) +
+                             "; using 1");
+    }
 
     auto engine = std::make_unique<Engine>(EngineOptions{seed, options.headless});
     if (lock.lock) {
