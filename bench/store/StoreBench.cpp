@@ -162,32 +162,29 @@ void firstAccess(benchmark::State& state, bool withSave, Access access) {
     state.counters["vsBareWrite"] = accessSeconds / bareSeconds;
 }
 
+/// A first access happens once per run: timed by hand, right at the start and 150 ms after it.
+void timedOnceAfterStart(benchmark::internal::Benchmark* b) {
+    b->Arg(0)
+        ->Arg(150)
+        ->Unit(benchmark::kMillisecond)
+        ->UseManualTime()
+        ->Iterations(1)
+        ->Repetitions(5)
+        ->ReportAggregatesOnly(true);
+}
+
 void BM_FirstSaveAfterStart(benchmark::State& state) {
     firstAccess(state, false, [&](SaveStore& store) {
         if (!store.saveString("language", "english")) state.SkipWithError("the save did not reach the disk");
     });
 }
-BENCHMARK(BM_FirstSaveAfterStart)
-    ->Arg(0)
-    ->Arg(150)
-    ->Unit(benchmark::kMillisecond)
-    ->UseManualTime()
-    ->Iterations(1)
-    ->Repetitions(5)
-    ->ReportAggregatesOnly(true);
+BENCHMARK(BM_FirstSaveAfterStart)->Apply(timedOnceAfterStart);
 
 void BM_FirstReadAfterStart(benchmark::State& state) {
     firstAccess(state, true, [&](SaveStore& store) {
         if (store.loadInt("level3.bestScore") != 3017) state.SkipWithError("the save did not read back");
     });
 }
-BENCHMARK(BM_FirstReadAfterStart)
-    ->Arg(0)
-    ->Arg(150)
-    ->Unit(benchmark::kMillisecond)
-    ->UseManualTime()
-    ->Iterations(1)
-    ->Repetitions(5)
-    ->ReportAggregatesOnly(true);
+BENCHMARK(BM_FirstReadAfterStart)->Apply(timedOnceAfterStart);
 
 }  // namespace
