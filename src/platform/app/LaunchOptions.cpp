@@ -40,6 +40,15 @@ std::optional<std::string> checkCombination(const LaunchOptions& o) {
     if (o.headless && !o.script && !o.frames && !o.autoplay) {
         return "--headless without --script, --autoplay or --frames would run for ever; give one of them";
     }
+    // Each of these would be taken silently and then ignored.
+    if (o.script && (o.frames || o.screenshot)) {
+        return "--script ends at its last line and takes its own pictures ('frames N', 'screenshot "
+               "FILE'); --frames and --screenshot go with a run without a script";
+    }
+    if (o.headless && o.autoplay && o.frames) {
+        return "--frames ends a demo in a window; a headless --autoplay runs until the bot is done";
+    }
+    if (o.screenshot && !o.frames) return "--screenshot is taken after --frames N frames; give --frames";
     return std::nullopt;
 }
 
