@@ -1,6 +1,9 @@
 #include "levels/LevelButton.h"
 
 #include "platform/core/Log.h"
+#include "platform/ui/Button.h"
+#include "platform/ui/Image.h"
+#include "platform/ui/Text.h"
 
 #include <charconv>
 #include <string>
@@ -25,6 +28,22 @@ std::optional<LevelButton> parseLevelButton(std::string_view argument) {
         return std::nullopt;
     }
     return b;
+}
+
+void showMissionOpen(Button& button, bool open, const std::shared_ptr<Sprite>& openPicture,
+                     const std::shared_ptr<Sprite>& lockedPicture) {
+    Image* picture = button.getComponent<Image>();
+    if (open) {
+        if (picture && openPicture) picture->sprite = openPicture;
+        return;
+    }
+    button.interactable = false;
+    if (picture) {
+        picture->sprite = lockedPicture;
+        picture->preserveAspect = true;
+    }
+    // The mission number goes with the lock.
+    if (Text* number = button.getComponentInChildren<Text>(true)) number->setEnabled(false);
 }
 
 }  // namespace hunt

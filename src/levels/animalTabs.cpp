@@ -12,6 +12,7 @@
 #include "platform/store/PrefStore.h"
 #include "platform/store/SaveStore.h"
 #include "platform/ui/Button.h"
+#include "platform/ui/Sprite.h"
 
 namespace hunt {
 
@@ -38,7 +39,7 @@ void animalTabs::start() {
             const auto* argument = std::get_if<std::string>(&call.arg);
             if (call.method != "play" || !argument) continue;
             if (auto level = parseLevelButton(*argument); level && !missionOpen(level->mission))
-                b->interactable = false;
+                showMissionOpen(*b, false, nullptr, locked);
         }
 }
 
@@ -62,6 +63,7 @@ void animalTabs::play(const std::string& level) {
 }
 
 HUNT_REGISTER_COMPONENT(animalTabs) {
+    t.field("locked", &animalTabs::locked);
     t.method("choose", &animalTabs::choose);
     t.method("play", &animalTabs::play);
 }

@@ -3,16 +3,21 @@
 // preference "SelectedAnimal" and opens the screen again, so that LevelsChoice shows that animal's
 // panel. play("N,S") starts mission N in hunt scene S, as the level selection does, once the saved
 // progress has opened it; before its first frame every mission button under it whose mission is not
-// open yet is made non-interactive.
+// open yet shows the padlock `locked` and is made non-interactive.
 
 #include "platform/core/Component.h"
 
+#include <memory>
 #include <string>
 
 namespace hunt {
 
+class Sprite;
+
 class animalTabs : public Component {
 public:
+    std::shared_ptr<Sprite> locked;
+
     void start() override;
     void choose(int animal);
     void play(const std::string& level);

@@ -11,7 +11,6 @@
 #include "platform/store/SaveStore.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Image.h"
-#include "platform/ui/Text.h"
 
 namespace hunt {
 
@@ -25,19 +24,6 @@ std::vector<Button*> missionButtons(const Ref<SceneObject>& page) {
     // The second page starts hidden; its buttons are set up all the same.
     if (page) page->getComponentsInChildren<Button>(buttons, true);
     return buttons;
-}
-
-void setOpen(Button& button, bool open, const std::shared_ptr<Sprite>& openPicture,
-             const std::shared_ptr<Sprite>& lockedPicture) {
-    Image* picture = button.getComponent<Image>();
-    if (open) {
-        if (picture) picture->sprite = openPicture;
-        return;
-    }
-    button.interactable = false;
-    if (picture) picture->sprite = lockedPicture;
-    // The mission number goes with the lock.
-    if (Text* number = button.getComponentInChildren<Text>(true)) number->setEnabled(false);
 }
 
 }  // namespace
@@ -61,8 +47,9 @@ void levelselect::start() {
         seasons.size() > 1 ? missionButtons(seasons[1]) : std::vector<Button*>{};
     // Both pages have as many buttons; the second is taken at the positions the first has.
     for (int i = int(first.size()) - 1; i >= 0; --i) {
-        setOpen(*first[size_t(i)], i < firstSeasonOpen, unlocked, locked);
-        if (size_t(i) < second.size()) setOpen(*second[size_t(i)], i < secondSeasonOpen, unlocked, locked);
+        showMissionOpen(*first[size_t(i)], i < firstSeasonOpen, unlocked, locked);
+        if (size_t(i) < second.size())
+            showMissionOpen(*second[size_t(i)], i < secondSeasonOpen, unlocked, locked);
     }
 }
 

@@ -1,5 +1,5 @@
 // The level choice by animal: the saved animal's panel, the 48 flags cleared at every start, the
-// tabs, and mission buttons that keep to the saved progress.
+// tabs, and mission buttons that keep to the saved progress and show it.
 
 #include "StoreServices.h"
 #include "TestEngine.h"
@@ -11,6 +11,8 @@
 #include "platform/store/PrefStore.h"
 #include "platform/store/SaveStore.h"
 #include "platform/ui/Button.h"
+#include "platform/ui/Image.h"
+#include "platform/ui/Text.h"
 #include "platform/ui/UiActions.h"
 
 #include <gtest/gtest.h>
@@ -85,6 +87,13 @@ TEST_F(LevelsChoiceTest, OnlyMissionsTheProgressOpenedCanBeStarted) {
     t.loadScene("animal_levels");
     EXPECT_TRUE(t.get<Button>("Canvas/StagLevels/Level1").interactable);
     EXPECT_FALSE(t.get<Button>("Canvas/StagLevels/Level2").interactable);
+    // A locked mission looks locked: the padlock instead of the plate, and no number.
+    const Sprite* plate = t.get<Image>("Canvas/StagLevels/Level1").sprite.get();
+    const Sprite* lock = t.get<Image>("Canvas/StagLevels/Level2").sprite.get();
+    EXPECT_EQ(lock, t.get<animalTabs>("Canvas").locked.get());
+    EXPECT_NE(lock, plate);
+    EXPECT_TRUE(t.get<Text>("Canvas/StagLevels/Level1/Text").enabled());
+    EXPECT_FALSE(t.get<Text>("Canvas/StagLevels/Level2/Text").enabled());
     t.get<animalTabs>("Canvas").play("6,7");
     t.step(2);
     EXPECT_EQ(t.scene().name(), "animal_levels");
