@@ -174,6 +174,45 @@ TEST_F(EffectsTest, ParticlesReachTheScreen) {
     EXPECT_GT(difference(smoky, render()), 0.001f) << "additive particles draw too";
 }
 
+TEST_F(EffectsTest, RainDropsByTheEyeDoNotStreakAcrossTheScreen) {
+    // One white streak 0.7 m long, hanging still in front of the camera (at 0, 1.5, -8, looking +Z).
+    auto drop = [&](const Vec3& at) -> SceneObject& {
+        SceneObject& o = test().scene().createObject("Drop");
+        o.transform().setPosition(at);
+        o.transform().setEulerAngles({90, 0, 0});
+        auto& ps = o.addComponent<ParticleSystem>();
+        ps.setPreset("rain");
+        ps.followCamera = false;
+        ps.shape = "cone";
+        ps.coneAngle = 0;
+        ps.shapeRadius = 0;
+        ps.emissionRate = 0;
+        ps.randomness = 0;
+        ps.startSize = 0.1f;
+        ps.startSpeed = 0.5f;
+        ps.stretch = 1.4f;
+        ps.lifetime = 0.25f;
+        ps.startColor = Color(1, 1, 1, 1);
+        ps.burst = 1;
+        ps.play();
+        return o;
+    };
+    Camera& cam = *camera->getComponent<Camera>();
+    const Frame plain = render();
+
+    SceneObject& near = drop({0.1f, 1.5f, -7.6f});
+    EXPECT_LT(difference(plain, render()), 0.005f) << "a drop 0.4 m from the eye is not a screen-tall bar";
+    near.setActive(false);
+
+    const Vec3 far(0.5f, 1.5f, -2.0f);
+    drop(far);
+    Vec3 s = cam.worldToScreenPoint(far);
+    float fx = s.x / float(kWidth), fy = s.y / float(kHeight);
+    float lit = render().average(fx - 0.02f, fy - 0.03f, fx + 0.02f, fy + 0.03f).r;
+    EXPECT_GT(lit, plain.average(fx - 0.02f, fy - 0.03f, fx + 0.02f, fy + 0.03f).r + 0.05f)
+        << "a drop 6 m away still shows";
+}
+
 TEST_F(EffectsTest, PosedPartsMoveOnTheScreen) {
     auto mesh = std::make_shared<Mesh>(*makeBox({1, 1, 1}, Color(0, 0, 1, 1)));
     // Two parts: the first twelve triangles are one box; a second box above is the "head".

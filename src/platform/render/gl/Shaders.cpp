@@ -262,11 +262,17 @@ void main() {
     float size = a_posSize.w;
     float len = length(a_stretch.xyz);
     vec3 wp;
+    float alpha = a_color.a;
     if (len > 0.0001) {
         // A streak along its velocity, turned to face the camera about that axis.
         vec3 axis = a_stretch.xyz / len;
-        vec3 toCamera = normalize(u_cameraPos.xyz - center);
+        float dist = distance(u_cameraPos.xyz, center);
+        vec3 toCamera = (u_cameraPos.xyz - center) / max(dist, 0.0001);
         vec3 side = normalize(cross(axis, toCamera) + vec3(0.0001));
+        // A drop passing by the eye would streak across the whole screen: its length is held to a
+        // few degrees of view, and it fades out before it comes that close.
+        len = min(len, dist * 0.15);
+        alpha *= smoothstep(0.5, 3.0, dist);
         wp = center + side * a_corner.x * size + axis * a_corner.y * max(len, size);
         v_streak = 1.0;
     } else {
@@ -277,7 +283,7 @@ void main() {
     }
     v_uv = a_corner + 0.5;
     float fog = fogFactor(distance(center, u_cameraPos.xyz));
-    v_color = vec4(mix(u_fogColor.rgb, a_color.rgb, fog), a_color.a);
+    v_color = vec4(mix(u_fogColor.rgb, a_color.rgb, fog), alpha);
     gl_Position = u_viewProj * vec4(wp, 1.0);
 }
 )";
