@@ -174,6 +174,23 @@ TEST_F(EffectsTest, ParticlesReachTheScreen) {
     EXPECT_GT(difference(smoky, render()), 0.001f) << "additive particles draw too";
 }
 
+TEST_F(EffectsTest, OcclusionShadesTheFootOfABoxButNotOpenGround) {
+    Camera& cam = *camera->getComponent<Camera>();
+    auto region = [&](const Frame& f, const Vec3& world) {
+        Vec3 s = cam.worldToScreenPoint(world);
+        float fx = s.x / float(kWidth), fy = s.y / float(kHeight);
+        return f.average(fx - 0.03f, fy - 0.03f, fx + 0.03f, fy + 0.03f);
+    };
+    // Open ground a few metres ahead, seen at a low angle, and the ground at the crate's front foot.
+    const Vec3 open(1.0f, 0.0f, -4.0f), foot(-1.5f, 0.0f, -1.15f);
+    const Frame plain = render();
+    auto& ao = camera->addComponent<AmbientOcclusion>();
+    ao.intensity = 1;
+    const Frame shaded = render();
+    EXPECT_NEAR(region(shaded, open).g, region(plain, open).g, 0.01f) << "flat ground is not cover";
+    EXPECT_LT(region(shaded, foot).g, region(plain, foot).g - 0.03f) << "the crate's foot is shaded";
+}
+
 TEST_F(EffectsTest, RainDropsByTheEyeDoNotStreakAcrossTheScreen) {
     // One white streak 0.7 m long, hanging still in front of the camera (at 0, 1.5, -8, looking +Z).
     auto drop = [&](const Vec3& at) -> SceneObject& {
