@@ -174,6 +174,62 @@ TEST_F(EffectsTest, ParticlesReachTheScreen) {
     EXPECT_GT(difference(smoky, render()), 0.001f) << "additive particles draw too";
 }
 
+TEST_F(EffectsTest, OcclusionShadesTheFootOfABoxButNotOpenGround) {
+    Camera& cam = *camera->getComponent<Camera>();
+    auto region = [&](const Frame& f, const Vec3& world) {
+        Vec3 s = cam.worldToScreenPoint(world);
+        float fx = s.x / float(kWidth), fy = s.y / float(kHeight);
+        return f.average(fx - 0.03f, fy - 0.03f, fx + 0.03f, fy + 0.03f);
+    };
+    // Open ground a few metres ahead, seen at a low angle, and the ground at the crate's front foot.
+    const Vec3 open(1.0f, 0.0f, -4.0f), foot(-1.5f, 0.0f, -1.15f);
+    const Frame plain = render();
+    auto& ao = camera->addComponent<AmbientOcclusion>();
+    ao.intensity = 1;
+    const Frame shaded = render();
+    EXPECT_NEAR(region(shaded, open).g, region(plain, open).g, 0.01f) << "flat ground is not cover";
+    EXPECT_LT(region(shaded, foot).g, region(plain, foot).g - 0.03f) << "the crate's foot is shaded";
+}
+
+TEST_F(EffectsTest, RainDropsByTheEyeDoNotStreakAcrossTheScreen) {
+    // One white streak 0.7 m long, hanging still in front of the camera (at 0, 1.5, -8, looking +Z).
+    auto drop = [&](const Vec3& at) -> SceneObject& {
+        SceneObject& o = test().scene().createObject("Drop");
+        o.transform().setPosition(at);
+        o.transform().setEulerAngles({90, 0, 0});
+        auto& ps = o.addComponent<ParticleSystem>();
+        ps.setPreset("rain");
+        ps.followCamera = false;
+        ps.shape = "cone";
+        ps.coneAngle = 0;
+        ps.shapeRadius = 0;
+        ps.emissionRate = 0;
+        ps.randomness = 0;
+        ps.startSize = 0.1f;
+        ps.startSpeed = 0.5f;
+        ps.stretch = 1.4f;
+        ps.lifetime = 0.25f;
+        ps.startColor = Color(1, 1, 1, 1);
+        ps.burst = 1;
+        ps.play();
+        return o;
+    };
+    Camera& cam = *camera->getComponent<Camera>();
+    const Frame plain = render();
+
+    SceneObject& near = drop({0.1f, 1.5f, -7.6f});
+    EXPECT_LT(difference(plain, render()), 0.005f) << "a drop 0.4 m from the eye is not a screen-tall bar";
+    near.setActive(false);
+
+    const Vec3 far(0.5f, 1.5f, -2.0f);
+    drop(far);
+    Vec3 s = cam.worldToScreenPoint(far);
+    float fx = s.x / float(kWidth), fy = s.y / float(kHeight);
+    float lit = render().average(fx - 0.02f, fy - 0.03f, fx + 0.02f, fy + 0.03f).r;
+    EXPECT_GT(lit, plain.average(fx - 0.02f, fy - 0.03f, fx + 0.02f, fy + 0.03f).r + 0.05f)
+        << "a drop 6 m away still shows";
+}
+
 TEST_F(EffectsTest, PosedPartsMoveOnTheScreen) {
     auto mesh = std::make_shared<Mesh>(*makeBox({1, 1, 1}, Color(0, 0, 1, 1)));
     // Two parts: the first twelve triangles are one box; a second box above is the "head".

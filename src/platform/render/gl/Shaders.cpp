@@ -262,11 +262,17 @@ void main() {
     float size = a_posSize.w;
     float len = length(a_stretch.xyz);
     vec3 wp;
+    float alpha = a_color.a;
     if (len > 0.0001) {
         // A streak along its velocity, turned to face the camera about that axis.
         vec3 axis = a_stretch.xyz / len;
-        vec3 toCamera = normalize(u_cameraPos.xyz - center);
+        float dist = distance(u_cameraPos.xyz, center);
+        vec3 toCamera = (u_cameraPos.xyz - center) / max(dist, 0.0001);
         vec3 side = normalize(cross(axis, toCamera) + vec3(0.0001));
+        // A drop passing by the eye would streak across the whole screen: its length is held to a
+        // few degrees of view, and it fades out before it comes that close.
+        len = min(len, dist * 0.15);
+        alpha *= smoothstep(0.5, 3.0, dist);
         wp = center + side * a_corner.x * size + axis * a_corner.y * max(len, size);
         v_streak = 1.0;
     } else {
@@ -277,7 +283,7 @@ void main() {
     }
     v_uv = a_corner + 0.5;
     float fog = fogFactor(distance(center, u_cameraPos.xyz));
-    v_color = vec4(mix(u_fogColor.rgb, a_color.rgb, fog), a_color.a);
+    v_color = vec4(mix(u_fogColor.rgb, a_color.rgb, fog), alpha);
     gl_Position = u_viewProj * vec4(wp, 1.0);
 }
 )";
@@ -371,17 +377,34 @@ float occlusionSpin(vec2 p) {
 float occlusionAt(vec2 uv) {
     float d = linearDepth(uv);
     if (d > u_clip.y * 0.98) return 1.0;
-    float radiusPx = clamp(u_radius * u_projScale / d, 2.0, 40.0);
+    // Where the radius shrinks to a pixel or two the depth buffer's steps grow as deep as the cover
+    // sought, so far away the shading fades out instead of turning to grain.
+    float reachPx = u_radius * u_projScale / d;
+    float fade = smoothstep(1.0, 4.0, reachPx);
+    if (fade <= 0.0) return 1.0;
+    float radiusPx = clamp(reachPx, 2.0, 40.0);
+    float depthStep = 4.0 * d * d / (u_clip.x * 16777216.0);
     float spin = occlusionSpin(gl_FragCoord.xy) * 6.2831;
     float occlusion = 0.0;
-    for (int i = 0; i < 8; ++i) {
-        float t = (float(i) + 0.5) / 8.0;
+    // Samples go in opposite pairs, and a pair shades the pixel when the line between them passes
+    // in front of it. On a flat surface the pair's middle (in 1 / depth) lies on it, however steeply
+    // its depth climbs across the screen: open ground seen at a low angle, whose samples below the
+    // pixel are always nearer, is no longer counted as cover, which speckled the whole field.
+    for (int i = 0; i < 6; ++i) {
+        float t = (float(i) + 0.5) / 6.0;
         float a = spin + float(i) * 2.3999;
         vec2 offset = vec2(cos(a), sin(a)) * radiusPx * t * u_texel;
-        float diff = d - linearDepth(uv + offset);
-        occlusion += step(0.05, diff) * (1.0 - smoothstep(u_radius, u_radius * 3.0, diff));
+        float ahead = linearDepth(uv + offset), behind = linearDepth(uv - offset);
+        float rise = d - 2.0 / (1.0 / ahead + 1.0 / behind) - depthStep;
+        // Ground seen edge-on spans metres in a few pixels: only cover within the radius counts, and
+        // only a steep one, not the shallow folds between the ground's facets.
+        float span = length(vec2(radiusPx * t * d / u_projScale, (ahead - behind) * 0.5));
+        float within = 1.0 - smoothstep(u_radius * 2.0, u_radius * 4.0, span);
+        float steep = 0.05 + 0.3 * span;
+        occlusion += smoothstep(steep, steep * 2.0, rise) * (1.0 - smoothstep(u_radius, u_radius * 3.0, rise)) *
+                     within;
     }
-    return 1.0 - u_intensity * occlusion / 8.0;
+    return 1.0 - u_intensity * fade * occlusion / 6.0;
 }
 )";
 
