@@ -9,7 +9,9 @@
 #include <cstdarg>
 #include <cstdio>
 #include <dlfcn.h>
+#include <mutex>
 #include <string>
+#include <utility>
 
 namespace hunt {
 
@@ -27,8 +29,15 @@ SoundLibraryMessages& soundLibraryMessages() {
     return messages;
 }
 
+// SDL's device watcher keeps asking ALSA on a thread of its own while the audio subsystem is up.
+std::mutex& soundLibraryMessagesMutex() {
+    static std::mutex mutex;
+    return mutex;
+}
+
 extern "C" void gatherAlsaMessage(const char* file, int line, const char* function, int, const char* format,
                                   ...) {
+    std::lock_guard lock(soundLibraryMessagesMutex());
     SoundLibraryMessages& messages = soundLibraryMessages();
     if (messages.count++ > 0) return;
     char text[512];
@@ -57,11 +66,14 @@ void gatherAlsaMessages() {
 
 /// One line for what the sound library said while the device was being opened.
 void reportSoundLibraryMessages() {
-    SoundLibraryMessages& messages = soundLibraryMessages();
+    SoundLibraryMessages messages;
+    {
+        std::lock_guard lock(soundLibraryMessagesMutex());
+        std::swap(messages, soundLibraryMessages());
+    }
     if (messages.count == 0) return;
     log::info("AUDIO", "the sound library reported " + std::to_string(messages.count) +
                            (messages.count == 1 ? " problem: " : " problems; the first: ") + messages.first);
-    messages = {};
 }
 
 }  // namespace
@@ -87,8 +99,9 @@ std::unique_ptr<SdlAudioOutput> SdlAudioOutput::open(std::string& error) {
     // No changes allowed: SDL converts to whatever the device takes.
     const SDL_AudioDeviceID device = SDL_OpenAudioDevice(nullptr, 0, &want, &have, 0);
     if (device == 0) {
+        // Ending SDL's audio now would wait out the nap of its ALSA device watcher, up to a tenth
+        // of a second at start-up; left up, it idles until the program ends.
         error = SDL_GetError();
-        SDL_QuitSubSystem(SDL_INIT_AUDIO);
         return nullptr;
     }
     out->m_device = device;

@@ -4,6 +4,8 @@
 #include <cmath>
 #include <functional>
 #include <stdexcept>
+#include <system_error>
+#include <thread>
 #include <vector>
 
 namespace hunt {
@@ -38,6 +40,30 @@ float sdPolygon(Vec2 p, const std::vector<Vec2>& v) {
 }
 float opSub(float a, float b) { return std::max(a, -b); }
 
+/// Calls `row(y)` for every row of an image of `h` rows and `w` columns. A big image (the scope's
+/// mask is a million pixels) shares its rows out among a few threads; every pixel depends on itself
+/// alone, so the bytes are the same however the rows are shared.
+template <class Row>
+void forEachRow(int w, int h, const Row& row) {
+    const unsigned threads = size_t(w) * size_t(h) >= (size_t(1) << 18)
+                                 ? std::clamp(std::thread::hardware_concurrency(), 1u, 8u)
+                                 : 1u;
+    // Interleaved rows, so that a shape's busy band is shared too.
+    auto rows = [&](unsigned first) {
+        for (int y = int(first); y < h; y += int(threads)) row(y);
+    };
+    std::vector<std::thread> workers;
+    for (unsigned i = 1; i < threads; ++i) {
+        try {
+            workers.emplace_back(rows, i);
+        } catch (const std::system_error&) {
+            rows(i);  // no thread to be had: this one does that share
+        }
+    }
+    rows(0);
+    for (std::thread& t : workers) t.join();
+}
+
 /// An RGBA float canvas that shapes are painted onto, anti-aliased from their distances.
 class Canvas {
 public:
@@ -47,7 +73,7 @@ public:
 
     /// Paints where `sd` (in pixels, given the pixel centre) is negative, colour per pixel.
     void paint(const std::function<float(Vec2)>& sd, const std::function<Color(Vec2)>& color) {
-        for (int y = 0; y < m_h; ++y)
+        forEachRow(m_w, m_h, [&](int y) {
             for (int x = 0; x < m_w; ++x) {
                 Vec2 p(float(x) + 0.5f, float(y) + 0.5f);
                 float coverage = std::clamp(0.5f - sd(p), 0.0f, 1.0f);
@@ -60,24 +86,28 @@ public:
                     a > 0.0f ? (Vec3(src) * src.a + Vec3(dst) * dst.a * (1.0f - src.a)) / a : Vec3(src);
                 dst = Color(rgb, a);
             }
+        });
     }
     void paint(const std::function<float(Vec2)>& sd, const Color& c) {
         paint(sd, [c](Vec2) { return c; });
     }
     /// Cuts a shape out (makes it transparent), anti-aliased.
     void erase(const std::function<float(Vec2)>& sd) {
-        for (int y = 0; y < m_h; ++y)
+        forEachRow(m_w, m_h, [&](int y) {
             for (int x = 0; x < m_w; ++x) {
                 float coverage = std::clamp(0.5f - sd(Vec2(float(x) + 0.5f, float(y) + 0.5f)), 0.0f, 1.0f);
                 m_px[size_t(y) * size_t(m_w) + size_t(x)].a *= 1.0f - coverage;
             }
+        });
     }
     std::shared_ptr<Texture> toTexture() const {
         auto t = std::make_shared<Texture>(m_w, m_h, Color(0.0f));
         std::vector<uint8_t> bytes(size_t(m_w) * size_t(m_h) * 4);
-        for (size_t i = 0; i < m_px.size(); ++i)
-            for (int k = 0; k < 4; ++k)
-                bytes[i * 4 + size_t(k)] = uint8_t(std::lround(clamp01(m_px[i][k]) * 255.0f));
+        forEachRow(m_w, m_h, [&](int y) {
+            for (size_t i = size_t(y) * size_t(m_w), end = i + size_t(m_w); i < end; ++i)
+                for (int k = 0; k < 4; ++k)
+                    bytes[i * 4 + size_t(k)] = uint8_t(std::lround(clamp01(m_px[i][k]) * 255.0f));
+        });
         t->setPixels(std::move(bytes));
         t->repeat = false;
         return t;

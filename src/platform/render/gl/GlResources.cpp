@@ -47,10 +47,16 @@ GLuint compile(GLenum stage, std::string_view name, const std::string& source, c
 
 }  // namespace
 
-Program::Program(std::string_view name, const std::string& vertex, const std::string& fragment,
-                 const std::string& defines) {
-    GLuint vs = compile(GL_VERTEX_SHADER, name, vertex, defines);
-    GLuint fs = compile(GL_FRAGMENT_SHADER, name, fragment, defines);
+Program::Program(std::string_view name, std::string vertex, std::string fragment, std::string defines)
+    : m_sources(std::make_unique<Sources>(
+          Sources{std::string(name), std::move(vertex), std::move(fragment), std::move(defines)})) {}
+
+void Program::build() {
+    if (!m_sources) return;
+    const std::unique_ptr<Sources> sources = std::move(m_sources);
+    const std::string& name = sources->name;
+    GLuint vs = compile(GL_VERTEX_SHADER, name, sources->vertex, sources->defines);
+    GLuint fs = compile(GL_FRAGMENT_SHADER, name, sources->fragment, sources->defines);
     if (!vs || !fs) {
         if (vs) glDeleteShader(vs);
         if (fs) glDeleteShader(fs);
@@ -67,7 +73,7 @@ Program::Program(std::string_view name, const std::string& vertex, const std::st
     if (!ok) {
         char message[4096];
         glGetProgramInfoLog(m_id, sizeof message, nullptr, message);
-        log::error("RENDER", "shader '" + std::string(name) + "' does not link: " + message);
+        log::error("RENDER", "shader '" + name + "' does not link: " + message);
         glDeleteProgram(m_id);
         m_id = 0;
         return;
@@ -76,12 +82,15 @@ Program::Program(std::string_view name, const std::string& vertex, const std::st
 }
 
 Program::Program(Program&& other) noexcept
-    : m_id(std::exchange(other.m_id, 0)), m_locations(std::move(other.m_locations)) {}
+    : m_id(std::exchange(other.m_id, 0)),
+      m_sources(std::move(other.m_sources)),
+      m_locations(std::move(other.m_locations)) {}
 
 Program& Program::operator=(Program&& other) noexcept {
     if (this != &other) {
         if (m_id) glDeleteProgram(m_id);
         m_id = std::exchange(other.m_id, 0);
+        m_sources = std::move(other.m_sources);
         m_locations = std::move(other.m_locations);
     }
     return *this;
@@ -92,6 +101,7 @@ Program::~Program() {
 }
 
 GLint Program::location(const char* uniform) {
+    build();
     auto it = m_locations.find(uniform);
     if (it != m_locations.end()) return it->second;
     GLint loc = glGetUniformLocation(m_id, uniform);

@@ -10,6 +10,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <string_view>
 #include <unordered_map>
@@ -17,21 +18,31 @@
 
 namespace hunt::render::gl {
 
-/// A linked program; uniform locations are looked up once and kept.
+/// A linked program; uniform locations are looked up once and kept. It compiles and links when it
+/// is first used (valid, id, location) or built, so a program no frame has drawn with yet costs
+/// nothing at start-up.
 class Program {
 public:
     Program() = default;
-    /// Compiles and links; logs the compiler's message and returns an invalid program on error.
-    Program(std::string_view name, const std::string& vertex, const std::string& fragment,
-            const std::string& defines = {});
+    /// Keeps the sources for the build.
+    Program(std::string_view name, std::string vertex, std::string fragment, std::string defines = {});
     Program(Program&& other) noexcept;
     Program& operator=(Program&& other) noexcept;
     Program(const Program&) = delete;
     Program& operator=(const Program&) = delete;
     ~Program();
 
-    bool valid() const { return m_id != 0; }
-    GLuint id() const { return m_id; }
+    /// Compiles and links, once; logs the compiler's message and leaves the program invalid on error.
+    void build();
+    bool built() const { return !m_sources; }
+    bool valid() {
+        build();
+        return m_id != 0;
+    }
+    GLuint id() {
+        build();
+        return m_id;
+    }
     GLint location(const char* uniform);
 
     void set(const char* name, float v) { glUniform1f(location(name), v); }
@@ -44,7 +55,11 @@ public:
     void bindFrameBlock();
 
 private:
+    struct Sources {
+        std::string name, vertex, fragment, defines;
+    };
     GLuint m_id = 0;
+    std::unique_ptr<Sources> m_sources;  // until built
     std::unordered_map<std::string, GLint> m_locations;
 };
 

@@ -431,6 +431,19 @@ void Renderer::Impl::present() {
     prepare = 0.0;
     frameBegun = false;
     window.swap();
+    // The first frame builds only the programs it draws with; the others follow, one a frame, so a
+    // later first use seldom waits for one and a broken shader still shows within a few frames.
+    if (presentedOnce) buildNextProgram();
+    presentedOnce = true;
+}
+
+void Renderer::Impl::buildNextProgram() {
+    for (gl::Program* p :
+         {&ui, &copy, &sky, &blob, &particle, &water, &fxaa, &bloomExtract, &blur, &ambientOcclusion})
+        if (!p->built()) {
+            p->build();
+            return;
+        }
 }
 
 // ---- Renderer ------------------------------------------------------------------------------------

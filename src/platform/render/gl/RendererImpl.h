@@ -211,6 +211,7 @@ struct Renderer::Impl {
     bool frameBegun = false;
     /// A frame has been put on the window (so readFrame has a picture to give).
     bool composed = false;
+    bool presentedOnce = false;
     int screenW = 0, screenH = 0;
     RenderStats stats, building;
     /// CPU seconds of the frame so far, all of it and the renderer's own part.
@@ -247,6 +248,8 @@ struct Renderer::Impl {
     /// The scene picture scaled onto a framebuffer (0: the window) of that size, the UI over it.
     void composeInto(GLuint fbo, int width, int height);
     void present();
+    /// Builds one of the fixed programs not built yet (see present).
+    void buildNextProgram();
     /// Draws `texture` over the whole of a target (0: the window), scaled to its size.
     void copyToTarget(GLuint texture, GLuint fbo, int width, int height);
     gl::Program& litProgram(uint32_t variant);
