@@ -92,7 +92,9 @@ struct StreamSlice {
 /// that does not fit moves to a new, larger buffer; the old one stays valid for the draws that use it.
 class StreamBuffer {
 public:
-    explicit StreamBuffer(size_t initialBytes = 4u << 20);
+    /// Starts small: a frame's instance matrices and particles take a few hundred kilobytes, and
+    /// each frame's orphaned storage is a fresh allocation the driver fills.
+    explicit StreamBuffer(size_t initialBytes = 512u << 10);
     ~StreamBuffer();
     StreamBuffer(const StreamBuffer&) = delete;
     StreamBuffer& operator=(const StreamBuffer&) = delete;

@@ -51,11 +51,13 @@ std::unique_ptr<Window> Window::open(const WindowOptions& options) {
     }();
     (void)kDriverPinned;
 #endif
-    // llvmpipe allocates and frees large blocks every frame (its binned scenes, render targets);
-    // glibc would raise its mmap threshold after each such free and keep the blocks in the heap,
-    // tens of megabytes that are never given back. Fixed thresholds hand them back.
-    mallopt(M_MMAP_THRESHOLD, 128 * 1024);
-    mallopt(M_TRIM_THRESHOLD, 256 * 1024);
+    // llvmpipe allocates and frees large blocks every frame (its binned scenes, the vertices of a
+    // big draw, an orphaned stream buffer); glibc would raise its mmap threshold after each such
+    // free and keep the blocks in the heap, tens of megabytes that are never given back. Fixed
+    // thresholds hand them back, but not so low that the frame's own blocks go to the system and
+    // fault back in at every frame: that cost a third of the renderer's time on the main thread.
+    mallopt(M_MMAP_THRESHOLD, 2 * 1024 * 1024);
+    mallopt(M_TRIM_THRESHOLD, 16 * 1024 * 1024);
     if (SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
         log::error("RENDER", std::string("SDL video could not start: ") + SDL_GetError());
         return nullptr;
