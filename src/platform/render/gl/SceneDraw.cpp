@@ -46,12 +46,22 @@ uint32_t variantFor(const Material& m, bool skinned, bool shadows) {
     return v;
 }
 
-bool opaqueBefore(const DrawItem& a, const DrawItem& b) {
+/// Renderers that can share an instanced draw end up side by side, the nearest first.
+bool mergeBefore(const DrawItem& a, const DrawItem& b) {
     if (a.material->renderQueue() != b.material->renderQueue())
         return a.material->renderQueue() < b.material->renderQueue();
     if (a.program != b.program) return a.program < b.program;
     if (a.material->id() != b.material->id()) return a.material->id() < b.material->id();
-    return a.mesh->serial < b.mesh->serial;
+    if (a.mesh->serial != b.mesh->serial) return a.mesh->serial < b.mesh->serial;
+    return a.distance < b.distance;
+}
+
+/// Nearest first within a queue, so the depth test spares the pixels behind: a software
+/// rasteriser pays for every shaded pixel, and a state change between draws costs it little.
+bool opaqueBefore(const DrawItem& a, const DrawItem& b) {
+    if (a.material->renderQueue() != b.material->renderQueue())
+        return a.material->renderQueue() < b.material->renderQueue();
+    return a.distance < b.distance;
 }
 
 bool transparentBefore(const DrawItem& a, const DrawItem& b) {
@@ -230,14 +240,9 @@ void Renderer::Impl::gatherGeometry(RenderWorld& world, const Pass& pass, bool c
         if (!pass.frustum.intersects(b)) continue;
         const SkinnedMeshRenderer* skinned = r->asSkinned();
         float distance = glm::length(b.center() - pass.cameraPos);
-        GpuMesh* gm = nullptr;
-        if (skinned) {
-            gm = gpuMesh(r->mesh);
-        } else {
-            float nearest, farthest;
-            boxDistances(b, pass.cameraPos, nearest, farthest);
-            gm = gpuMesh(meshAtDistance(r->mesh, nearest, pass.lodDistanceScale));
-        }
+        float nearest, farthest;
+        boxDistances(b, pass.cameraPos, nearest, farthest);
+        GpuMesh* gm = gpuMesh(skinned ? r->mesh : meshAtDistance(r->mesh, nearest, pass.lodDistanceScale));
         if (!gm) continue;
         const Mat4& model = r->transform().localToWorld();
         for (size_t i = 0; i < r->materialCount(); ++i) {
@@ -249,7 +254,9 @@ void Renderer::Impl::gatherGeometry(RenderWorld& world, const Pass& pass, bool c
             d.mesh = gm;
             d.skinned = skinned;
             d.model = model;
-            d.distance = distance;
+            // Transparent surfaces sort back to front by their centres, opaque ones front to back
+            // by their nearest points (a ground tile under the camera comes first).
+            d.distance = see ? distance : nearest;
             d.program = variantFor(*mat, skinned != nullptr, shadows && r->receiveShadows);
             (see ? transparent : opaque).push_back(d);
         }
@@ -288,6 +295,7 @@ void Renderer::Impl::gatherGeometry(RenderWorld& world, const Pass& pass, bool c
         const float thinPixels = pass.projScale > 0.0f ? pass.detailPixels / pass.projScale : 0.0f;
         nearList.clear();
         farList.clear();
+        float nearDistance = 1e30f, farDistance = 1e30f;
         // Nearest cells first, so the depth test spares the pixels behind them.
         visibleCells.clear();
         for (const InstanceCells::Cell& cell : cells.cells) {
@@ -307,8 +315,10 @@ void Renderer::Impl::gatherGeometry(RenderWorld& world, const Pass& pass, bool c
                          pass.frustum.contains(cell.bounds);
             if (whole && farthest < lodDist) {
                 nearList.insert(nearList.end(), first, first + cell.count);
+                nearDistance = std::min(nearDistance, nearest);
             } else if (whole && nearest >= lodDist) {
                 farList.insert(farList.end(), first, first + cell.count);
+                farDistance = std::min(farDistance, nearest);
             } else {
                 for (uint32_t i = 0; i < cell.count; ++i) {
                     const Vec4& sphere = cells.spheres[cell.first + i];
@@ -317,24 +327,32 @@ void Renderer::Impl::gatherGeometry(RenderWorld& world, const Pass& pass, bool c
                         continue;
                     if (sphere.w < d * thinPixels && keepDraw(cell.first + i) >= sphere.w / (d * thinPixels))
                         continue;
-                    (d >= lodDist ? farList : nearList).push_back(first[i]);
+                    const float reach = std::max(d - sphere.w, 0.0f);
+                    if (d >= lodDist) {
+                        farList.push_back(first[i]);
+                        farDistance = std::min(farDistance, reach);
+                    } else {
+                        nearList.push_back(first[i]);
+                        nearDistance = std::min(nearDistance, reach);
+                    }
                 }
             }
         }
         const Material* mat = r->material.get();
-        auto add = [&](GpuMesh* mesh, std::vector<Mat4>& list) {
+        auto add = [&](GpuMesh* mesh, std::vector<Mat4>& list, float distance) {
             if (list.empty() || !mesh) return;
             DrawItem d;
             d.material = mat;
             d.mesh = mesh;
+            d.distance = distance;
             d.program = variantFor(*mat, false, shadows);
             d.firstMatrix = uint32_t(matrices.size());
             d.matrixCount = uint32_t(list.size());
             matrices.insert(matrices.end(), list.begin(), list.end());
             (mat->isTransparent() && !castersOnly ? transparent : draws).push_back(d);
         };
-        add(gm, nearList);
-        add(lod, farList);
+        add(gm, nearList, nearDistance);
+        add(lod, farList, farDistance);
     }
 }
 
@@ -369,7 +387,7 @@ std::shared_ptr<Mesh> Renderer::Impl::meshAtDistance(const std::shared_ptr<Mesh>
 
 void Renderer::Impl::buildDraws(const Pass&) {
     // Renderers that share a mesh and a material become one instanced draw.
-    std::sort(opaque.begin(), opaque.end(), opaqueBefore);
+    std::sort(opaque.begin(), opaque.end(), mergeBefore);
     for (size_t i = 0; i < opaque.size();) {
         DrawItem d = opaque[i];
         d.firstMatrix = uint32_t(matrices.size());
