@@ -384,7 +384,13 @@ float occlusionAt(vec2 uv) {
     if (fade <= 0.0) return 1.0;
     float radiusPx = clamp(reachPx, 2.0, 40.0);
     float depthStep = 4.0 * d * d / (u_clip.x * 16777216.0);
+    // Six directions a golden angle apart, turned by one spin per pixel: a single sine and cosine
+    // per pixel instead of one per sample, which a software rasteriser pays dearly for.
+    const vec2 kDirections[6] = vec2[6](vec2(1.00000, 0.00000), vec2(-0.73733, 0.67554), vec2(0.08730, -0.99618),
+                                        vec2(0.60859, 0.79349), vec2(-0.98476, -0.17393), vec2(0.84359, -0.53699));
     float spin = occlusionSpin(gl_FragCoord.xy) * 6.2831;
+    float cs = cos(spin), sn = sin(spin);
+    mat2 turn = mat2(cs, sn, -sn, cs);
     float occlusion = 0.0;
     // Samples go in opposite pairs, and a pair shades the pixel when the line between them passes
     // in front of it. On a flat surface the pair's middle (in 1 / depth) lies on it, however steeply
@@ -392,8 +398,7 @@ float occlusionAt(vec2 uv) {
     // pixel are always nearer, is no longer counted as cover, which speckled the whole field.
     for (int i = 0; i < 6; ++i) {
         float t = (float(i) + 0.5) / 6.0;
-        float a = spin + float(i) * 2.3999;
-        vec2 offset = vec2(cos(a), sin(a)) * radiusPx * t * u_texel;
+        vec2 offset = turn * kDirections[i] * radiusPx * t * u_texel;
         float ahead = linearDepth(uv + offset), behind = linearDepth(uv - offset);
         float rise = d - 2.0 / (1.0 / ahead + 1.0 / behind) - depthStep;
         // Ground seen edge-on spans metres in a few pixels: only cover within the radius counts, and
