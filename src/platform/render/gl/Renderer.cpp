@@ -99,6 +99,7 @@ Renderer::Impl::Impl(Engine& e, Window& w) : engine(e), window(w) {
         gl::Program("particle", joinShader(shaders::kParticleVertex), joinShader(shaders::kParticleFragment));
     blob = gl::Program("blob", joinShader(shaders::kBlobVertex), joinShader(shaders::kBlobFragment));
     copy = gl::Program("copy", shaders::kFullscreenVertex, shaders::kCopyFragment);
+    screenCopy = gl::Program("present", shaders::kFullscreenVertex, shaders::kPresentFragment);
     ambientOcclusion = gl::Program("ao", shaders::kFullscreenVertex,
                                    std::string(shaders::kOcclusion) + shaders::kAmbientOcclusionFragment);
     bloomExtract = gl::Program("bloom", shaders::kFullscreenVertex, shaders::kBloomExtractFragment);
@@ -387,7 +388,8 @@ void Renderer::Impl::beginFrame() {
     const QualityPreset& q = engine.service<QualitySettings>().preset();
     int sw = std::max(1, int(std::lround(float(screenW) * q.renderScale)));
     int sh = std::max(1, int(std::lround(float(screenH) * q.renderScale)));
-    sceneTarget.ensure(sw, sh, true);
+    // A smaller picture is filtered as it is stretched onto the screen.
+    sceneTarget.ensure(sw, sh, true, sw != screenW || sh != screenH);
     stream->beginFrame();
     shadowReady = false;
     glBindFramebuffer(GL_FRAMEBUFFER, sceneTarget.fbo);
@@ -409,11 +411,20 @@ void Renderer::Impl::composeFrame() {
 }
 
 void Renderer::Impl::composeInto(GLuint fbo, int width, int height) {
-    glBindFramebuffer(GL_READ_FRAMEBUFFER, sceneTarget.fbo);
-    glBindFramebuffer(GL_DRAW_FRAMEBUFFER, fbo);
-    bool scaled = sceneTarget.width != width || sceneTarget.height != height;
-    glBlitFramebuffer(0, 0, sceneTarget.width, sceneTarget.height, 0, 0, width, height, GL_COLOR_BUFFER_BIT,
-                      scaled ? GL_LINEAR : GL_NEAREST);
+    // A textured triangle over the screen rather than glBlitFramebuffer: llvmpipe's blit cost
+    // several times the CPU of drawing the same pixels.
+    glBindFramebuffer(GL_FRAMEBUFFER, fbo);
+    glViewport(0, 0, width, height);
+    state.setDepth(false, false);
+    state.setBlend(gl::Blend::Off);
+    state.setCull(gl::Cull::None);
+    state.bindVao(emptyVao);
+    state.useProgram(screenCopy.id());
+    screenCopy.set("u_source", 0);
+    screenCopy.set("u_srcRect", Vec4(0.0f, 0.0f, 1.0f, 1.0f));
+    state.bindTexture(0, sceneTarget.color);
+    glDrawArrays(GL_TRIANGLES, 0, 3);
+    ++gl::drawCalls;
     drawUi(fbo, width, height);
 }
 
@@ -499,6 +510,8 @@ std::vector<uint8_t> Renderer::readFrame(int& width, int& height) {
     glPixelStorei(GL_PACK_ALIGNMENT, 1);
     glReadPixels(0, 0, width, height, GL_RGBA, GL_UNSIGNED_BYTE, pixels.data());
     glBindFramebuffer(GL_FRAMEBUFFER, 0);
+    // The screen shows no alpha; blended surfaces leave some in the scene's picture.
+    for (size_t i = 3; i < pixels.size(); i += 4) pixels[i] = 255;
     return pixels;
 }
 
@@ -513,7 +526,6 @@ bool Renderer::saveScreenshot(const std::string& path) {
     const size_t row = size_t(w) * 4;
     std::vector<uint8_t> flipped(pixels.size());
     for (int y = 0; y < h; ++y) std::memcpy(&flipped[size_t(y) * row], &pixels[size_t(h - 1 - y) * row], row);
-    for (size_t i = 3; i < flipped.size(); i += 4) flipped[i] = 255;
     if (!stbi_write_png(path.c_str(), w, h, 4, flipped.data(), int(row))) {
         log::warn("RENDER", "screenshot '" + path + "' could not be written");
         return false;

@@ -179,7 +179,7 @@ struct Renderer::Impl {
     std::unordered_map<uint32_t, gl::Program> litPrograms;
     std::unordered_map<uint32_t, gl::Program> shadowPrograms;
     std::unordered_map<uint32_t, gl::Program> compositePrograms;
-    gl::Program sky, water, particle, blob, copy, ambientOcclusion, bloomExtract, blur, fxaa, ui;
+    gl::Program sky, water, particle, blob, copy, screenCopy, ambientOcclusion, bloomExtract, blur, fxaa, ui;
     GpuMesh waterGrid;
 
     // Targets: the cameras' picture (at the render scale), the finished frame for screenshots, a

@@ -356,6 +356,15 @@ out vec4 fragColor;
 void main() { fragColor = vec4(texture(u_source, v_src).rgb, 1.0); }
 )";
 
+// The scene's picture onto the screen: a bare texture read, which llvmpipe draws on its fast path
+// for simple shaders (forcing the alpha to one takes it off that path).
+const char* const kPresentFragment = R"(
+in vec2 v_src;
+uniform sampler2D u_source;
+out vec4 fragColor;
+void main() { fragColor = texture(u_source, v_src); }
+)";
+
 // The occlusion of a pixel from the depth around it, 1 where nothing is near: its own pass when no
 // other effect runs, else a part of the combined pass (AO defined), saving a full-screen pass.
 const char* const kOcclusion = R"(

@@ -25,6 +25,7 @@ extern const char* const kBlobFragment;
 /// Full-screen triangle, for every image effect and copy.
 extern const char* const kFullscreenVertex;
 extern const char* const kCopyFragment;
+extern const char* const kPresentFragment;
 extern const char* const kOcclusion;
 extern const char* const kAmbientOcclusionFragment;
 extern const char* const kBloomExtractFragment;
