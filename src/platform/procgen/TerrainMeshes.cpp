@@ -36,8 +36,10 @@ struct GroundPainter {
 
     Color colourAt(Vec2 p, float h, const Vec3& n) const {
         Color c;
+        float shade = GroundPlan::kFacetShade;
         if (plan) {
             c = plan->groundColour(p, h, n, waterLevel);
+            shade = plan->facetShade(p, h, n, waterLevel);
         } else {
             c = lerp(kGrass, kGrassLush, fbm(p / 30.0f, seed, 3) * 1.8f - 0.5f);
             c = lerp(c, kGrassDry, smoothstep(0.55f, 0.75f, fbm(p / 85.0f, seed + 5u, 2)) * 0.7f);
@@ -45,7 +47,7 @@ struct GroundPainter {
         }
         // Each facet a shade lighter or darker, for the low-poly look.
         int ix = int(std::floor(p.x * 4.0f)), iz = int(std::floor(p.y * 4.0f));
-        float k = 0.94f + 0.12f * hashUnit(ix, iz, seed + 9u);
+        float k = 1.0f + shade * (2.0f * hashUnit(ix, iz, seed + 9u) - 1.0f);
         return Color(glm::clamp(Vec3(c) * k, Vec3(0.0f), Vec3(1.0f)), 1.0f);
     }
 };
