@@ -37,6 +37,12 @@ public:
     /// The drawn ground's colour at `p`, `height` metres high, facing `normal`, with its water
     /// surface at `water` metres.
     virtual Color groundColour(Vec2 p, float height, const Vec3& normal, float water) const = 0;
+    /// How far each facet's brightness may stray from the colour, as a share (the low-poly look);
+    /// the same arguments as `groundColour`.
+    virtual float facetShade(Vec2 /*p*/, float /*height*/, const Vec3& /*normal*/, float /*water*/) const {
+        return kFacetShade;
+    }
+    static constexpr float kFacetShade = 0.06f;
 };
 
 using GroundPlanMaker = std::function<std::unique_ptr<GroundPlan>(const nlohmann::ordered_json& spec)>;
@@ -45,7 +51,7 @@ using GroundPlanMaker = std::function<std::unique_ptr<GroundPlan>(const nlohmann
 bool registerGroundPlan(const std::string& name, GroundPlanMaker make);
 
 /// The plan of a layout that answers for itself: its `waterLevel`, `woodland(p)`,
-/// `clearingWeight(p)` and `groundColour(p, height, normal, water)`.
+/// `clearingWeight(p)`, `groundColour(p, height, normal, water)` and, if it has one, `facetShade`.
 template <class Layout>
 class LayoutPlan final : public GroundPlan {
 public:
@@ -55,6 +61,12 @@ public:
     float clearingWeight(Vec2 p) const override { return m_layout.clearingWeight(p); }
     Color groundColour(Vec2 p, float height, const Vec3& normal, float water) const override {
         return m_layout.groundColour(p, height, normal, water);
+    }
+    float facetShade(Vec2 p, float height, const Vec3& normal, float water) const override {
+        if constexpr (requires { m_layout.facetShade(p, height, normal, water); })
+            return m_layout.facetShade(p, height, normal, water);
+        else
+            return GroundPlan::facetShade(p, height, normal, water);
     }
 
 private:

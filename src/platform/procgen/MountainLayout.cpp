@@ -54,18 +54,41 @@ MountainLayout mountainLayout(const nlohmann::ordered_json& spec) {
     return layout;
 }
 
+namespace {
+/// What shows through the snow at a spot, each a share from 0 to 1.
+struct Uncovered {
+    float bare, rock, crag, gravel, mud;
+};
+
+Uncovered uncoveredAt(const MountainLayout& m, Vec2 p, float height, const Vec3& normal, float water) {
+    Uncovered u;
+    u.bare = smoothstep(0.66f, 0.8f, fbm(p / 38.0f, m.seed + 8u, 3)) *
+             (1.0f - smoothstep(55.0f, 75.0f, height)) * 0.65f;
+    u.rock = smoothstep(0.80f, 0.66f, normal.y);
+    u.crag = smoothstep(0.60f, 0.45f, normal.y);
+    // Dark gravel along the tarn's shore, mud under its water.
+    u.gravel = smoothstep(water + 0.8f, water + 0.2f, height);
+    u.mud = smoothstep(water - 0.2f, water - 1.2f, height);
+    return u;
+}
+}  // namespace
+
 Color MountainLayout::groundColour(Vec2 p, float height, const Vec3& normal, float water) const {
     using namespace palette;
     Color c = lerp(kSnow, kSnowShade, fbm(p / 26.0f, seed + 4u, 3) * 1.6f - 0.4f);
     c = lerp(c, kSnowTrodden, woodland(p) * 0.45f);
-    float bare =
-        smoothstep(0.66f, 0.8f, fbm(p / 38.0f, seed + 8u, 3)) * (1.0f - smoothstep(55.0f, 75.0f, height));
-    c = lerp(c, lerp(kDirt, kRockDark, 0.45f), bare * 0.65f);
-    c = lerp(c, kRock, smoothstep(0.80f, 0.66f, normal.y));
-    c = lerp(c, kRockDark, smoothstep(0.60f, 0.45f, normal.y));
-    // Dark gravel along the tarn's shore, mud under its water.
-    c = lerp(c, kRockDark, smoothstep(water + 0.8f, water + 0.2f, height));
-    return lerp(c, kMud, smoothstep(water - 0.2f, water - 1.2f, height));
+    Uncovered u = uncoveredAt(*this, p, height, normal, water);
+    c = lerp(c, lerp(kDirt, kRockDark, 0.45f), u.bare);
+    c = lerp(c, kRock, u.rock);
+    c = lerp(c, kRockDark, u.crag);
+    c = lerp(c, kRockDark, u.gravel);
+    return lerp(c, kMud, u.mud);
+}
+
+float MountainLayout::facetShade(Vec2 p, float height, const Vec3& normal, float water) const {
+    Uncovered u = uncoveredAt(*this, p, height, normal, water);
+    float snow = (1.0f - u.bare) * (1.0f - u.rock) * (1.0f - u.crag) * (1.0f - u.gravel) * (1.0f - u.mud);
+    return lerp(GroundPlan::kFacetShade, 0.015f, snow);
 }
 
 namespace {

@@ -43,6 +43,8 @@ struct MountainLayout {
     /// Snow over everything the slope lets it lie on: blue in the hollows, trodden under the
     /// trees, blown off in patches on the lower ground; grey rock on the crags.
     Color groundColour(Vec2 p, float height, const Vec3& normal, float water) const;
+    /// Fresh snow lies soft: its facets stray far less in brightness than rock and earth do.
+    float facetShade(Vec2 p, float height, const Vec3& normal, float water) const;
 };
 
 MountainLayout mountainLayout(const nlohmann::ordered_json& spec);

@@ -19,6 +19,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <vector>
 
 namespace hunt::gen {
 
@@ -35,8 +36,10 @@ struct GroundPainter {
 
     Color colourAt(Vec2 p, float h, const Vec3& n) const {
         Color c;
+        float shade = GroundPlan::kFacetShade;
         if (plan) {
             c = plan->groundColour(p, h, n, waterLevel);
+            shade = plan->facetShade(p, h, n, waterLevel);
         } else {
             c = lerp(kGrass, kGrassLush, fbm(p / 30.0f, seed, 3) * 1.8f - 0.5f);
             c = lerp(c, kGrassDry, smoothstep(0.55f, 0.75f, fbm(p / 85.0f, seed + 5u, 2)) * 0.7f);
@@ -44,15 +47,15 @@ struct GroundPainter {
         }
         // Each facet a shade lighter or darker, for the low-poly look.
         int ix = int(std::floor(p.x * 4.0f)), iz = int(std::floor(p.y * 4.0f));
-        float k = 0.94f + 0.12f * hashUnit(ix, iz, seed + 9u);
+        float k = 1.0f + shade * (2.0f * hashUnit(ix, iz, seed + 9u) - 1.0f);
         return Color(glm::clamp(Vec3(c) * k, Vec3(0.0f), Vec3(1.0f)), 1.0f);
     }
 };
 
 /// One chunk's cells, `step` samples a cell (the last cell of a row may be shorter, so a chunk
-/// covers the same ground at every step). A `skirt` deeper than 0 hangs a strip of that many metres
-/// from each edge: a coarse chunk's edge does not meet its finer neighbour's everywhere, and the
-/// strip hides the slit between them.
+/// covers the same ground at every step). A coarse chunk keeps every sample along its own edges,
+/// its edge cells fanned about their middle, so it meets a neighbour drawn at any step without a
+/// slit. A `skirt` deeper than 0 hangs a strip of that many metres from each edge.
 void addChunk(ShapeBuilder& b, const GroundPainter& painter, int i0, int i1, int j0, int j1, int step,
               float skirt) {
     const Heightmap& map = painter.map;
@@ -68,15 +71,28 @@ void addChunk(ShapeBuilder& b, const GroundPainter& painter, int i0, int i1, int
         Vec3 mid = (a + c1 + c2) / 3.0f;
         b.triangle(a, c1, c2, painter.colourAt(Vec2(mid.x, mid.z), mid.y, n), Vec3(0, 1, 0));
     };
+    std::vector<Vec3> rim;
     for (int j = j0; j < j1; j += step) {
         int jn = std::min(j + step, j1);
         for (int i = i0; i < i1; i += step) {
             int in = std::min(i + step, i1);
             Vec3 p00 = corner(i, j), p10 = corner(in, j), p01 = corner(i, jn), p11 = corner(in, jn);
-            // Split along (i + 1, j) - (i, j + 1), as the terrain's collider and the navigation bake
-            // do, so feet stand exactly on the drawn ground.
-            face(p00, p10, p01);
-            face(p10, p11, p01);
+            bool edge = i == i0 || in == i1 || j == j0 || jn == j1;
+            if (step == 1 || !edge) {
+                // Split along (i + 1, j) - (i, j + 1), as the terrain's collider and the navigation
+                // bake do, so feet stand exactly on the drawn ground.
+                face(p00, p10, p01);
+                face(p10, p11, p01);
+                continue;
+            }
+            // Round the cell: every sample along a side on the chunk's edge, the corners elsewhere.
+            rim.clear();
+            for (int k = i; k < in; k += j == j0 ? 1 : in - i) rim.push_back(corner(k, j));
+            for (int k = j; k < jn; k += in == i1 ? 1 : jn - j) rim.push_back(corner(in, k));
+            for (int k = in; k > i; k -= jn == j1 ? 1 : in - i) rim.push_back(corner(k, jn));
+            for (int k = jn; k > j; k -= i == i0 ? 1 : jn - j) rim.push_back(corner(i, k));
+            Vec3 mid = (p00 + p10 + p01 + p11) * 0.25f;
+            for (size_t k = 0; k < rim.size(); ++k) face(mid, rim[k], rim[(k + 1) % rim.size()]);
         }
     }
     if (skirt <= 0.0f) return;
@@ -167,12 +183,11 @@ void makeWater(Mesh& mesh, const Json& spec) {
     b.endPart();
 }
 
-/// Far chunks: every second, then every fourth sample, with a skirt against the slits.
+/// Far chunks: every second, then every fourth sample inside, every one along the edges.
 Json coarserTerrain(const Json& spec, int level) {
     if (level > 2 || integer(spec, "step", 1) != 1) return nullptr;
     Json coarser = spec;
     coarser["step"] = 1 << level;
-    coarser["skirt"] = 2.0f * float(level);
     return coarser;
 }
 

@@ -14,6 +14,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <functional>
 #include <string>
 #include <vector>
@@ -149,6 +150,34 @@ TEST(MountainLook, SnowLiesWhereTheSlopeHoldsItAndOnThePinesAndRocks) {
     for (size_t i = 0; i < rock->vertices.size(); ++i)
         ASSERT_EQ(rock->vertices[i].position, capped->vertices[i].position);
     EXPECT_GT(whiteFaces(*capped), whiteFaces(*rock));
+}
+
+TEST(MountainLook, ASnowfieldsFacetsStrayOnlyGentlyFromTheSnowsColour) {
+    // Each face of the drawn ground is its plan's colour, a shade lighter or darker for the low-poly
+    // look; on white snow the usual step read as a hard seam along the grid lines.
+    Json map = {{"heightmap", "mountain"}, {"seed", 11}, {"resolution", 161}};
+    auto mesh = std::dynamic_pointer_cast<Mesh>(AssetLibrary::get(
+        "mesh", Json{{"mesh", "terrain"}, {"heightmap", map}, {"chunks", 4}, {"chunk", {1, 1}}}));
+    auto plan = gen::groundPlan(map);
+    const float water = plan->waterHeight();
+    const gen::Clearing meadow = gen::mountainLayout(map).meadows.front();
+    float widest = 0.0f;
+    int snowy = 0;
+    for (size_t t = 0; t + 3 <= mesh->vertices.size(); t += 3) {
+        const MeshVertex* v = &mesh->vertices[t];
+        Vec3 mid = (v[0].position + v[1].position + v[2].position) / 3.0f;
+        if (glm::length(Vec2(mid.x, mid.z) - meadow.centre) > meadow.radius) continue;
+        float own = brightness(plan->groundColour(Vec2(mid.x, mid.z), mid.y, v[0].normal, water));
+        if (own < 0.8f) continue;
+        widest = std::max(widest, std::abs(brightness(v[0].color) / own - 1.0f));
+        ++snowy;
+    }
+    ASSERT_GT(snowy, 200);
+    EXPECT_LT(widest, 0.02f);
+
+    // Rock keeps the look's full step.
+    Vec3 crag = glm::normalize(Vec3(1, 0.5f, 0));
+    EXPECT_FLOAT_EQ(plan->facetShade(meadow.centre, 50, crag, water), gen::GroundPlan::kFacetShade);
 }
 
 TEST(MarshScatter, ReedsKeepToTheShoresAndTreesKeepOutOfTheReedBeds) {

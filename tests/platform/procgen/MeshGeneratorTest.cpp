@@ -7,6 +7,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <array>
 #include <cmath>
 #include <string>
 #include <vector>
@@ -171,6 +173,40 @@ TEST(MeshGenerators, TerrainChunksTogetherAreTheWholeGround) {
     EXPECT_EQ(whole->triangleCount(), size_t(32 * 32 * 2));
     EXPECT_NEAR(whole->boundsMax.x, 60.0f, 1e-4f);
     EXPECT_NEAR(whole->boundsMax.z, 60.0f, 1e-4f);
+}
+
+TEST(MeshGenerators, TerrainChunksAtAnyStepMeetTheirNeighboursWithoutASlit) {
+    // Far chunks are drawn with fewer samples; where one meets a nearer, finer neighbour their
+    // edges must be the same line, or the sky shows through a dashed slit between them.
+    Json map = {{"heightmap", "hills"}, {"size", 60}, {"resolution", 34}, {"seed", 3}};
+    auto chunk = [&](int i, int j, int step) {
+        return makeMesh(
+            Json{{"mesh", "terrain"}, {"heightmap", map}, {"chunks", 3}, {"chunk", {i, j}}, {"step", step}});
+    };
+    // The corners on the line x (axis 0) or z (axis 2) = at.
+    auto along = [](const Mesh& m, int axis, float at) {
+        std::vector<std::array<float, 3>> points;
+        for (const MeshVertex& v : m.vertices)
+            if (std::abs(v.position[axis] - at) < 1e-4f)
+                points.push_back({v.position.x, v.position.y, v.position.z});
+        std::sort(points.begin(), points.end());
+        points.erase(std::unique(points.begin(), points.end()), points.end());
+        return points;
+    };
+    const float spacing = 60.0f / 33.0f, edge = float(33 / 3) * spacing;
+    struct Case {
+        int fine, coarse;
+        bool acrossX;
+    };
+    for (Case c : {Case{1, 2, true}, Case{1, 4, true}, Case{2, 4, false}, Case{1, 4, false}}) {
+        SCOPED_TRACE(std::to_string(c.fine) + " meets " + std::to_string(c.coarse));
+        auto a = chunk(0, 0, c.fine);
+        auto b = c.acrossX ? chunk(1, 0, c.coarse) : chunk(0, 1, c.coarse);
+        auto shared = along(*a, c.acrossX ? 0 : 2, edge);
+        EXPECT_EQ(shared.size(), size_t(33 / 3 + 1)) << "every sample of the edge";
+        EXPECT_EQ(along(*b, c.acrossX ? 0 : 2, edge), shared);
+        EXPECT_LT(b->triangleCount(), chunk(1, 0, 1)->triangleCount()) << "still coarser";
+    }
 }
 
 struct Proportions {
