@@ -6,6 +6,9 @@
 
 #include "platform/core/Asset.h"
 
+#include <future>
+#include <memory>
+#include <mutex>
 #include <string>
 #include <vector>
 
@@ -21,19 +24,34 @@ public:
           m_sampleRate(sampleRate),
           m_samples(std::move(samples)),
           m_loopable(loopable) {}
+    /// A clip whose samples are still being made on another thread; the first look at them (or at
+    /// the length) waits for them.
+    AudioClip(std::string name, int sampleRate, std::future<std::vector<float>> samples,
+              bool loopable = false)
+        : m_name(std::move(name)),
+          m_sampleRate(sampleRate),
+          m_pending(std::move(samples)),
+          m_loopable(loopable) {}
 
     /// The generator's name ("gunshot").
     const std::string& name() const { return m_name; }
     int sampleRate() const { return m_sampleRate; }
-    const std::vector<float>& samples() const { return m_samples; }
+    const std::vector<float>& samples() const {
+        std::call_once(*m_settled, [this] {
+            if (m_pending.valid()) m_samples = m_pending.get();
+        });
+        return m_samples;
+    }
     /// Seconds.
-    float length() const { return m_sampleRate > 0 ? float(m_samples.size()) / float(m_sampleRate) : 0.0f; }
+    float length() const { return m_sampleRate > 0 ? float(samples().size()) / float(m_sampleRate) : 0.0f; }
     bool loopable() const { return m_loopable; }
 
 private:
     std::string m_name;
     int m_sampleRate;
-    std::vector<float> m_samples;
+    mutable std::vector<float> m_samples;
+    mutable std::future<std::vector<float>> m_pending;
+    std::unique_ptr<std::once_flag> m_settled = std::make_unique<std::once_flag>();
     bool m_loopable;
 };
 

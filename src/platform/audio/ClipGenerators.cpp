@@ -6,10 +6,13 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <future>
 #include <initializer_list>
 #include <iterator>
+#include <semaphore>
 #include <sstream>
 #include <stdexcept>
+#include <system_error>
 
 namespace hunt::audio {
 
@@ -556,16 +559,34 @@ std::shared_ptr<AudioClip> makeClip(const nlohmann::ordered_json& spec) {
     if (!g) throw std::runtime_error("AUDIO: no clip generator '" + name + "'");
     const ClipParams p = readParams(*g, spec);
 
-    // A loop is made a little longer, then its end is folded over its start.
-    const float seconds = p.length + (g->loop ? kLoopFade : 0.0f);
-    std::vector<float> samples(std::max<size_t>(1, size_t(seconds * p.rate)));
-    g->render(p, samples);
-    if (g->loop)
-        makeLoopable(samples, p.rate, kLoopFade);
-    else
-        fadeEdges(samples, p.rate);
-    normalise(samples, p.volume);
-    return std::make_shared<AudioClip>(g->name, int(p.rate), std::move(samples), g->loop);
+    auto synthesise = [g, p] {
+        // A few at a time: the scene goes on building meanwhile, and the driver's threads draw. Never
+        // destroyed, so a job still running as the program ends has it to hand back.
+        static auto* const workers = new std::counting_semaphore<>(4);
+        workers->acquire();
+        struct Release {
+            ~Release() { workers->release(); }
+        } release;
+        // A loop is made a little longer, then its end is folded over its start.
+        const float seconds = p.length + (g->loop ? kLoopFade : 0.0f);
+        std::vector<float> samples(std::max<size_t>(1, size_t(seconds * p.rate)));
+        g->render(p, samples);
+        if (g->loop)
+            makeLoopable(samples, p.rate, kLoopFade);
+        else
+            fadeEdges(samples, p.rate);
+        normalise(samples, p.volume);
+        return samples;
+    };
+    // The parameters are read (and their problems logged) here; the samples, which depend on them
+    // alone, are made on a thread of their own while the scene goes on building, so a hunt's two
+    // dozen sounds cost its load a few milliseconds instead of a tenth of a second.
+    try {
+        return std::make_shared<AudioClip>(g->name, int(p.rate), std::async(std::launch::async, synthesise),
+                                           g->loop);
+    } catch (const std::system_error&) {
+        return std::make_shared<AudioClip>(g->name, int(p.rate), synthesise(), g->loop);
+    }
 }
 
 }  // namespace hunt::audio
