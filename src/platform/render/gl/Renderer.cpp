@@ -449,8 +449,8 @@ void Renderer::Impl::present() {
 }
 
 void Renderer::Impl::buildNextProgram() {
-    for (gl::Program* p :
-         {&ui, &copy, &sky, &blob, &particle, &water, &fxaa, &bloomExtract, &blur, &ambientOcclusion})
+    for (gl::Program* p : {&ui, &screenCopy, &copy, &sky, &blob, &particle, &water, &fxaa, &bloomExtract,
+                           &blur, &ambientOcclusion})
         if (!p->built()) {
             p->build();
             return;
