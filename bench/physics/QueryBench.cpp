@@ -16,6 +16,7 @@
 #include <btBulletCollisionCommon.h>
 #include <btBulletDynamicsCommon.h>
 
+#include <chrono>
 #include <cmath>
 #include <iostream>
 #include <map>
@@ -165,39 +166,70 @@ void BareSphereCast(benchmark::State& state) {
     state.counters["hit%"] = 100.0 * double(hits) / double(state.iterations());
 }
 
-// A frame's worth of agents walked before the shot: every animal moved, then one ray.
+// A frame's worth of agents walked before the shot: every animal moved, then one ray (the i-th).
+bool layerMovedRay(Map& m, PhysicsWorld& world, size_t i) {
+    float step = (i & 1) ? 0.05f : -0.05f;
+    for (SceneObject* a : m.animals) a->transform().translate({step, 0, 0}, true);
+    const Ray& r = m.rays[i & 255];
+    RaycastHit hit;
+    bool found = world.raycast(r.origin, r.direction, kRayLength, hit);
+    benchmark::DoNotOptimize(hit);
+    return found;
+}
+
+bool bareMovedRay(Map& m, size_t i) {
+    float step = (i & 1) ? 0.05f : -0.05f;
+    // What Bullet itself needs for a moved object: its new frame and its new bounds.
+    for (btCollisionObject* a : m.bareAnimals) {
+        btTransform frame = a->getWorldTransform();
+        frame.getOrigin() += btVector3(step, 0, 0);
+        a->setWorldTransform(frame);
+        m.bare->updateSingleAabb(a);
+    }
+    const Ray& r = m.rays[i & 255];
+    btVector3 from = bt(r.origin), to = bt(r.origin + r.direction * kRayLength);
+    btCollisionWorld::ClosestRayResultCallback callback(from, to);
+    m.bare->rayTest(from, to, callback);
+    benchmark::DoNotOptimize(callback.m_hitPointWorld);
+    return callback.hasHit();
+}
+
 void LayerMovedRay(benchmark::State& state) {
     Map& m = map();
     PhysicsWorld& world = *physics::world(*m.scene);
     size_t i = 0, hits = 0;
-    for (auto _ : state) {
-        float step = (i & 1) ? 0.05f : -0.05f;
-        for (SceneObject* a : m.animals) a->transform().translate({step, 0, 0}, true);
-        const Ray& r = m.rays[i++ & 255];
-        RaycastHit hit;
-        hits += world.raycast(r.origin, r.direction, kRayLength, hit);
-        benchmark::DoNotOptimize(hit);
-    }
+    for (auto _ : state) hits += layerMovedRay(m, world, i++);
     state.counters["hit%"] = 100.0 * double(hits) / double(state.iterations());
 }
 
 void BareMovedRay(benchmark::State& state) {
     Map& m = map();
     size_t i = 0, hits = 0;
-    for (auto _ : state) {
-        float step = (i & 1) ? 0.05f : -0.05f;
-        for (btCollisionObject* a : m.bareAnimals) {
-            a->getWorldTransform().getOrigin() += btVector3(step, 0, 0);
-            m.bare->updateSingleAabb(a);
-        }
-        const Ray& r = m.rays[i++ & 255];
-        btVector3 from = bt(r.origin), to = bt(r.origin + r.direction * kRayLength);
-        btCollisionWorld::ClosestRayResultCallback callback(from, to);
-        m.bare->rayTest(from, to, callback);
-        hits += callback.hasHit();
-        benchmark::DoNotOptimize(callback.m_hitPointWorld);
-    }
+    for (auto _ : state) hits += bareMovedRay(m, i++);
     state.counters["hit%"] = 100.0 * double(hits) / double(state.iterations());
+}
+
+// The two above in turns of a few milliseconds, each turn timed on its own: on a machine shared with
+// other work the ratio of two runs made minutes apart drifts with the load, the ratio of turns
+// interleaved this finely does not. Each iteration is one turn of each; "layer/bare" is the ratio of
+// their summed times.
+void MovedRayInTurns(benchmark::State& state) {
+    using Clock = std::chrono::steady_clock;
+    constexpr size_t kTurn = 256;
+    Map& m = map();
+    PhysicsWorld& world = *physics::world(*m.scene);
+    Clock::duration layer{}, bare{};
+    size_t i = 0, j = 0;
+    for (auto _ : state) {
+        auto start = Clock::now();
+        for (size_t n = 0; n < kTurn; ++n) layerMovedRay(m, world, i++);
+        auto middle = Clock::now();
+        for (size_t n = 0; n < kTurn; ++n) bareMovedRay(m, j++);
+        auto end = Clock::now();
+        layer += middle - start;
+        bare += end - middle;
+    }
+    state.counters["layer/bare"] = double(layer.count()) / double(bare.count());
 }
 
 void LayerStep(benchmark::State& state) {
@@ -222,6 +254,7 @@ BENCHMARK(LayerSphereCast);
 BENCHMARK(BareSphereCast);
 BENCHMARK(LayerMovedRay);
 BENCHMARK(BareMovedRay);
+BENCHMARK(MovedRayInTurns)->Unit(benchmark::kMillisecond);
 BENCHMARK(LayerStep)->Unit(benchmark::kMicrosecond);
 
 /// Prints what the layer costs over bare Bullet once every pair has run.

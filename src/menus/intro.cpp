@@ -55,6 +55,20 @@ void intro::awake() { configureSaveStore(saveStore(), engine().service<Settings>
 
 void intro::start() {
     startRoutine(zerons());
+    // The store opens its file on a worker while the splash begins; reading it before that is done
+    // would hold the first frames, so the choice waits for it, a frame at a time.
+    if (saveStore().settled())
+        chooseNext();
+    else
+        startRoutine(chooseOnceSettled());
+}
+
+Routine intro::chooseOnceSettled() {
+    while (!saveStore().settled()) co_await nextFrame();
+    chooseNext();
+}
+
+void intro::chooseNext() {
     SaveStore& store = saveStore();
     const bool firstStart = !store.exists(keys::showad);
     if (firstStart || store.loadBool(keys::showad)) {
@@ -64,7 +78,7 @@ void intro::start() {
     }
     SceneManager& scenes = engine().scenes();
     opr = firstStart ? scenes.loadSceneAsync(kLanguageScene) : scenes.loadSceneAsync(kMainMenuScene);
-    opr->allowSceneActivation = false;
+    opr->allowSceneActivation = m_letIn;
 }
 
 void intro::lit() {
@@ -94,6 +108,7 @@ Routine intro::zerons() {
 Routine intro::nextlvl() {
     co_await waitRealtime(0.2);
     // The switch follows as soon as the load has finished; until then the name stays lit.
+    m_letIn = true;
     if (opr) opr->allowSceneActivation = true;
 }
 

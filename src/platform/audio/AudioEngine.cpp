@@ -75,10 +75,8 @@ void AudioEngine::advance(float seconds) {
 
 AudioListener* AudioEngine::listener() const {
     Scene* scene = m_engine.activeScene();
-    if (!scene) return nullptr;
-    for (AudioListener* l : scene->findObjectsOfType<AudioListener>())
-        if (l->enabled()) return l;
-    return nullptr;
+    const AudioListeners* ears = scene ? scene->findSystem<AudioListeners>() : nullptr;
+    return ears ? ears->hearing() : nullptr;
 }
 
 std::vector<audio::MixVoice> AudioEngine::mixList() const {

@@ -2,7 +2,10 @@
 
 #include "platform/audio/AudioEngine.h"
 #include "platform/core/Engine.h"
+#include "platform/core/Scene.h"
 #include "platform/core/TypeRegistry.h"
+
+#include <algorithm>
 
 namespace hunt {
 
@@ -20,5 +23,23 @@ HUNT_REGISTER_COMPONENT(AudioListener) {
 }
 
 void AudioListener::setGlobalVolume(float volume) { engine().service<AudioEngine>().setGlobalVolume(volume); }
+
+void AudioListener::onEnable() { scene().system<AudioListeners>().join(*this); }
+
+void AudioListener::onDisable() { scene().system<AudioListeners>().leave(*this); }
+
+void AudioListeners::join(AudioListener& listener) {
+    if (std::find(m_on.begin(), m_on.end(), &listener) == m_on.end()) m_on.push_back(&listener);
+}
+
+void AudioListeners::leave(AudioListener& listener) { std::erase(m_on, &listener); }
+
+AudioListener* AudioListeners::hearing() const {
+    if (m_on.size() <= 1) return m_on.empty() ? nullptr : m_on.front();
+    // Two on at once (a camera taking over the ears): hierarchy order decides, as it always has.
+    for (AudioListener* l : m_scene.findObjectsOfType<AudioListener>())
+        if (l->enabled()) return l;
+    return nullptr;
+}
 
 }  // namespace hunt

@@ -34,7 +34,10 @@ void Component::setEnabled(bool enabled) {
     if (!m_awoken || !m_object || !m_object->activeInHierarchy()) return;
     if (enabled) {
         onEnable();
-        if (!m_started) scene().m_pendingStart.emplace_back(this);
+        if (!m_started) {
+            scene().m_pendingStart.emplace_back(this);
+            scene().m_startsDue = true;
+        }
     } else {
         onDisable();
     }

@@ -7,6 +7,8 @@
 #include <glm/glm.hpp>
 #include <glm/gtc/quaternion.hpp>
 
+#include <cmath>
+
 namespace hunt {
 
 using Vec2 = glm::vec2;
@@ -29,11 +31,13 @@ inline float clamp01(float t) { return t < 0.0f ? 0.0f : (t > 1.0f ? 1.0f : t); 
 inline float lerp(float a, float b, float t) { return a + (b - a) * clamp01(t); }
 inline Vec3 lerp(const Vec3& a, const Vec3& b, float t) { return a + (b - a) * clamp01(t); }
 inline Color lerp(const Color& a, const Color& b, float t) { return a + (b - a) * clamp01(t); }
-/// Moves `current` towards `target` by at most `maxDelta`, never past it.
-/// Every component is a finite number (no NaN, no infinity).
-bool isFinite(const Vec3& v);
-bool isFinite(const Quat& q);
+/// Every component is a finite number (no NaN, no infinity). Inline: every transform setter asks.
+inline bool isFinite(const Vec3& v) { return std::isfinite(v.x) && std::isfinite(v.y) && std::isfinite(v.z); }
+inline bool isFinite(const Quat& q) {
+    return std::isfinite(q.x) && std::isfinite(q.y) && std::isfinite(q.z) && std::isfinite(q.w);
+}
 
+/// Moves `current` towards `target` by at most `maxDelta`, never past it.
 float moveTowards(float current, float target, float maxDelta);
 Vec3 moveTowards(const Vec3& current, const Vec3& target, float maxDelta);
 bool approximately(const Vec3& a, const Vec3& b);

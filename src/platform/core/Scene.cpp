@@ -41,6 +41,9 @@ Scene::~Scene() {
         if (c->m_awoken) c->onDestroy();
     }
     m_components.clear();
+    m_updating.clear();
+    m_lateUpdating.clear();
+    m_drawingGui.clear();
     // Objects before systems: a component's destructor may still reach its scene's systems.
     m_roots.clear();
     m_systems.clear();
@@ -135,6 +138,9 @@ std::vector<FrameHook*> Scene::hooks() const {
 
 void Scene::registerComponent(Component& c) {
     m_components.push_back(&c);
+    if (c.m_hooks & kHookUpdate) m_updating.push_back(&c);
+    if (c.m_hooks & kHookLateUpdate) m_lateUpdating.push_back(&c);
+    if (c.m_hooks & kHookGui) m_drawingGui.push_back(&c);
     c.onEnterScene();
 }
 
@@ -142,6 +148,7 @@ void Scene::wake(Component& c) {
     c.m_awoken = true;
     c.awake();
     m_pendingStart.emplace_back(&c);
+    m_startsDue = true;
 }
 
 void Scene::activate() {
@@ -153,6 +160,8 @@ void Scene::activate() {
 }
 
 void Scene::startPending() {
+    if (!m_startsDue) return;
+    m_startsDue = false;
     std::vector<Ref<Component>> pending;
     pending.swap(m_pendingStart);
     for (auto& ref : pending) {
@@ -168,27 +177,28 @@ void Scene::startPending() {
     }
 }
 
+// Each walks its own list, in the scene's order; a component added meanwhile waits for the next frame.
 void Scene::update() {
-    const size_t count = m_components.size();
+    const size_t count = m_updating.size();
     for (size_t i = 0; i < count; ++i) {
-        Component* c = m_components[i];
-        if ((c->m_hooks & kHookUpdate) && c->m_started && c->isActiveAndEnabled()) c->update();
+        Component* c = m_updating[i];
+        if (c->m_started && c->isActiveAndEnabled()) c->update();
     }
 }
 
 void Scene::lateUpdate() {
-    const size_t count = m_components.size();
+    const size_t count = m_lateUpdating.size();
     for (size_t i = 0; i < count; ++i) {
-        Component* c = m_components[i];
-        if ((c->m_hooks & kHookLateUpdate) && c->m_started && c->isActiveAndEnabled()) c->lateUpdate();
+        Component* c = m_lateUpdating[i];
+        if (c->m_started && c->isActiveAndEnabled()) c->lateUpdate();
     }
 }
 
 void Scene::gui() {
-    const size_t count = m_components.size();
+    const size_t count = m_drawingGui.size();
     for (size_t i = 0; i < count; ++i) {
-        Component* c = m_components[i];
-        if ((c->m_hooks & kHookGui) && c->m_started && c->isActiveAndEnabled()) c->onGUI();
+        Component* c = m_drawingGui[i];
+        if (c->m_started && c->isActiveAndEnabled()) c->onGUI();
     }
 }
 
@@ -248,8 +258,8 @@ void Scene::sweepRemovals() {
             doomedObjects.push_back(o);
         }
         auto gone = [&](Component* c) { return doomed.count(c) != 0; };
-        m_components.erase(std::remove_if(m_components.begin(), m_components.end(), gone),
-                           m_components.end());
+        for (std::vector<Component*>* list : {&m_components, &m_updating, &m_lateUpdating, &m_drawingGui})
+            list->erase(std::remove_if(list->begin(), list->end(), gone), list->end());
         for (auto& ref : components) {
             Component* c = ref.get();
             if (!c || !doomed.count(c)) continue;

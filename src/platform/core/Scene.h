@@ -126,7 +126,13 @@ private:
     std::uint64_t m_reparents = 0;
     std::vector<std::unique_ptr<SceneObject>> m_roots;
     std::vector<Component*> m_components;
+    /// The components of m_components whose types have per-frame work (update, lateUpdate, onGUI),
+    /// in the same order, so that a frame walks only those.
+    std::vector<Component*> m_updating, m_lateUpdating, m_drawingGui;
     std::vector<Ref<Component>> m_pendingStart;
+    /// Something was woken, switched on or shown since the last startPending: without that, every
+    /// component still waiting waits on, and the list need not be looked at.
+    bool m_startsDue = false;
     std::vector<std::pair<Ref<SceneObject>, double>> m_delayedRemovals;
     std::vector<Ref<Component>> m_componentRemovals;
     std::vector<std::pair<std::type_index, std::unique_ptr<SceneSystem>>> m_systems;

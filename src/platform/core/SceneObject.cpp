@@ -53,6 +53,8 @@ void SceneObject::notifyActivity(const std::vector<Ref<SceneObject>>& changed) {
         for (size_t i = 0; i < count && i < o->m_components.size(); ++i) {
             Component& c = *o->m_components[i];
             if (now) {
+                // A component woken earlier and still waiting for its start may start now.
+                o->m_scene->m_startsDue = true;
                 if (!c.m_awoken) o->m_scene->wake(c);
                 if (c.m_enabled && o->m_activeInHierarchy) c.onEnable();
             } else {

@@ -4,6 +4,7 @@
 #include "platform/core/SceneObject.h"
 
 #include <cmath>
+#include <cstring>
 
 namespace hunt {
 
@@ -14,8 +15,7 @@ void Transform::markDirty() {
     for (auto& child : m_owner->children()) child->transform().markDirty();
 }
 
-bool Transform::accept(bool ok, const char* what) {
-    if (ok) return true;
+bool Transform::refuse(const char* what) {
     if (!m_refusedOnce) {
         m_refusedOnce = true;
         log::warn("TRANSFORM", m_owner->path() + ": " + what +
@@ -45,30 +45,67 @@ void Transform::setLocalScale(const Vec3& s) {
     invalidate();
 }
 
-const Mat4& Transform::localToWorld() const {
-    if (m_dirty) {
-        Mat4 local = glm::translate(Mat4(1.0f), m_localPosition) * glm::mat4_cast(m_localRotation) *
-                     glm::scale(Mat4(1.0f), m_localScale);
-        if (Transform* p = parent()) {
-            m_localToWorld = p->localToWorld() * local;
-            m_worldRotation = glm::normalize(p->rotation() * m_localRotation);
-        } else {
-            m_localToWorld = local;
-            m_worldRotation = m_localRotation;
-        }
-        m_dirty = false;
+namespace {
+
+// The matrix products of glm (translate, rotate, scale, parent times local), four lanes at a time.
+// Each lane does glm's own operations in glm's order, so every value, down to the sign of a zero,
+// is the one glm would give: only faster, as a moved object derives its matrix once per move.
+using Lanes = float __attribute__((vector_size(16)));
+
+Lanes lanes(const Vec4& v) {
+    Lanes l;
+    std::memcpy(&l, &v, sizeof l);
+    return l;
+}
+
+/// Column `b` of a product: a[0] * b.x + a[1] * b.y + a[2] * b.z + a[3] * b.w.
+Lanes combine(const Lanes (&a)[4], const Vec4& b) {
+    return a[0] * b.x + a[1] * b.y + a[2] * b.z + a[3] * b.w;
+}
+
+void store(Mat4& m, int column, const Lanes& l) { std::memcpy(&m[column], &l, sizeof l); }
+
+Mat4 multiply(const Mat4& a, const Mat4& b) {
+    const Lanes columns[4] = {lanes(a[0]), lanes(a[1]), lanes(a[2]), lanes(a[3])};
+    Mat4 r;
+    for (int i = 0; i < 4; ++i) store(r, i, combine(columns, b[i]));
+    return r;
+}
+
+/// glm::translate(Mat4(1), p) * glm::mat4_cast(q) * glm::scale(Mat4(1), s).
+Mat4 compose(const Vec3& p, const Quat& q, const Vec3& s) {
+    const Mat4 identity(1.0f);
+    const Lanes unit[4] = {lanes(identity[0]), lanes(identity[1]), lanes(identity[2]), lanes(identity[3])};
+    Lanes translation[4] = {unit[0], unit[1], unit[2],
+                            unit[0] * p.x + unit[1] * p.y + unit[2] * p.z + unit[3]};
+    const Mat4 rotation = glm::mat4_cast(q);
+    Lanes turned[4];
+    for (int i = 0; i < 4; ++i) turned[i] = combine(translation, rotation[i]);
+    Mat4 scaling;
+    store(scaling, 0, unit[0] * s.x);
+    store(scaling, 1, unit[1] * s.y);
+    store(scaling, 2, unit[2] * s.z);
+    store(scaling, 3, unit[3]);
+    Mat4 r;
+    for (int i = 0; i < 4; ++i) store(r, i, combine(turned, scaling[i]));
+    return r;
+}
+
+}  // namespace
+
+void Transform::refresh() const {
+    Mat4 local = compose(m_localPosition, m_localRotation, m_localScale);
+    if (Transform* p = parent()) {
+        m_localToWorld = multiply(p->localToWorld(), local);
+        m_worldRotation = glm::normalize(p->rotation() * m_localRotation);
+    } else {
+        m_localToWorld = local;
+        m_worldRotation = m_localRotation;
     }
-    return m_localToWorld;
+    m_dirty = false;
 }
 
 Mat4 Transform::worldToLocal() const { return glm::inverse(localToWorld()); }
-
-Vec3 Transform::position() const { return Vec3(localToWorld()[3]); }
-
-Quat Transform::rotation() const {
-    localToWorld();
-    return m_worldRotation;
-}
 
 Vec3 Transform::lossyScale() const {
     Vec3 s = m_localScale;

@@ -31,9 +31,15 @@ public:
     SceneObject& object() const { return *m_owner; }
 
     /// One watcher at most (the physics world that holds the object's colliders); null for none.
-    /// It hears of the first change after it last read localToWorld(), not of every one.
-    void setWatcher(TransformWatcher* watcher) { m_watcher = watcher; }
+    /// It hears of the first change after it last read localToWorld(), not of every one. `key` is
+    /// the watcher's own note of what this transform is to it (handed back by watchKey()), so it
+    /// needs no lookup when told.
+    void setWatcher(TransformWatcher* watcher, void* key = nullptr) {
+        m_watcher = watcher;
+        m_watchKey = watcher ? key : nullptr;
+    }
     TransformWatcher* watcher() const { return m_watcher; }
+    void* watchKey() const { return m_watchKey; }
 
     // Local values, relative to the parent.
     const Vec3& localPosition() const { return m_localPosition; }
@@ -48,15 +54,21 @@ public:
     void setLocalEulerAngles(const Vec3& degrees) { setLocalRotation(quatFromEuler(degrees)); }
 
     // World values.
-    Vec3 position() const;
-    Quat rotation() const;
+    Vec3 position() const { return Vec3(localToWorld()[3]); }
+    Quat rotation() const {
+        localToWorld();
+        return m_worldRotation;
+    }
     /// The world scale, ignoring any skew the parents' rotations would cause.
     Vec3 lossyScale() const;
     void setPosition(const Vec3& p);
     void setRotation(const Quat& q);
     Vec3 eulerAngles() const { return eulerFromQuat(rotation()); }
     void setEulerAngles(const Vec3& degrees) { setRotation(quatFromEuler(degrees)); }
-    const Mat4& localToWorld() const;
+    const Mat4& localToWorld() const {
+        if (m_dirty) refresh();
+        return m_localToWorld;
+    }
     Mat4 worldToLocal() const;
 
     Vec3 forward() const { return rotation() * Vec3(0, 0, 1); }
@@ -88,8 +100,11 @@ private:
     friend class SceneObject;
     friend class Scene;
     void markDirty();
+    /// Derives the world values from the local ones and the parent's.
+    void refresh() const;
     /// False, after logging the first time, when `ok` is false.
-    bool accept(bool ok, const char* what);
+    bool accept(bool ok, const char* what) { return ok || refuse(what); }
+    bool refuse(const char* what);
     /// Marks this transform and everything below it as needing new world values.
     void invalidate() {
         m_dirty = false;
@@ -98,6 +113,7 @@ private:
 
     SceneObject* m_owner;
     TransformWatcher* m_watcher = nullptr;
+    void* m_watchKey = nullptr;
     Vec3 m_localPosition{0.0f};
     Quat m_localRotation{1.0f, 0.0f, 0.0f, 0.0f};
     Vec3 m_localScale{1.0f};

@@ -37,6 +37,8 @@ struct Entry {
     Rigidbody* body = nullptr;
     bool dynamic = false;
     Vec3 builtScale{1.0f};
+    /// The collider's shapeOffset at builtScale: its fields change only through a rebuild.
+    Vec3 builtOffset{0.0f};
     bool shapeDirty = false;
     /// In the list of entries whose objects moved since the last sync.
     bool moved = false;
@@ -92,11 +94,14 @@ struct PhysicsWorld::Impl final : TransformWatcher {
         Mat4 synced;
     };
     std::vector<Watch> watches;
-    /// The entries of each watched transform (an object may carry several colliders).
+    /// The entries of each watched transform (an object may carry several colliders). The map's
+    /// values stay put, so each transform keeps a pointer to its list as its watch key.
     std::unordered_map<const Transform*, std::vector<Entry*>> byTransform;
     /// Entries whose objects moved since the last sync; whatever moved is in it, so the sync looks
     /// at nothing else.
     std::vector<Entry*> moved;
+    /// The sync's working list, swapped with `moved`; both keep their room between syncs.
+    std::vector<Entry*> due;
     /// Pairs touching after the last step, smaller entry first.
     std::set<std::pair<const Entry*, const Entry*>> touching;
     int simulated = 0;
@@ -126,9 +131,9 @@ struct PhysicsWorld::Impl final : TransformWatcher {
 // Each entry syncs by reading its transform's world matrix, after which the transform tells of its
 // next change; so every entry whose object moved is in `moved` when the next sync comes.
 void PhysicsWorld::Impl::transformMoved(Transform& transform) {
-    auto it = byTransform.find(&transform);
-    if (it == byTransform.end()) return;
-    for (Entry* e : it->second) {
+    auto* list = static_cast<std::vector<Entry*>*>(transform.watchKey());
+    if (!list) return;
+    for (Entry* e : *list) {
         if (e->moved) continue;
         e->moved = true;
         moved.push_back(e);
@@ -139,7 +144,7 @@ void PhysicsWorld::Impl::watch(Entry& e) {
     Transform& t = e.collider->transform();
     std::vector<Entry*>& list = byTransform[&t];
     list.push_back(&e);
-    t.setWatcher(this);
+    t.setWatcher(this, &list);
 }
 
 void PhysicsWorld::Impl::unwatch(Entry& e) {
@@ -163,6 +168,7 @@ void PhysicsWorld::Impl::build(Entry& e) {
     c.shapeFrame(position, rotation, scale);
     e.shape = c.makeShape(scale);
     e.builtScale = scale;
+    e.builtOffset = c.shapeOffset(scale);
     e.shapeDirty = false;
     watches[size_t(c.m_slot)] = {&c.transform(), c.transform().localToWorld()};
     e.body = nullptr;
@@ -251,9 +257,12 @@ void PhysicsWorld::Impl::rebuildSubtree(SceneObject& root) {
 }
 
 void PhysicsWorld::Impl::push(Entry& e) {
-    Vec3 position, scale;
-    Quat rotation;
-    e.collider->shapeFrame(position, rotation, scale);
+    // Collider::shapeFrame, with the offset of the built shape when the scale is the built one.
+    const Transform& t = e.collider->transform();
+    const Quat rotation = t.rotation();
+    const Vec3 scale = glm::abs(t.lossyScale());
+    const Vec3 offset = scale == e.builtScale ? e.builtOffset : e.collider->shapeOffset(scale);
+    const Vec3 position = t.position() + rotation * offset;
     if (e.shapeDirty || !sameScale(scale, e.builtScale)) {
         auto* oldBody = e.object ? btRigidBody::upcast(e.object.get()) : nullptr;
         btVector3 linear = oldBody ? oldBody->getLinearVelocity() : btVector3(0, 0, 0);
@@ -296,15 +305,15 @@ void PhysicsWorld::Impl::sync() {
         shapesDirty = false;
     }
     // In the order of the entries, as Bullet's broadphase is sensitive to the order of its updates.
-    std::vector<Entry*> due;
     due.swap(moved);
     for (Entry* e : due) e->moved = false;
-    std::sort(due.begin(), due.end(),
-              [](const Entry* a, const Entry* b) { return a->collider->m_slot < b->collider->m_slot; });
+    auto bySlot = [](const Entry* a, const Entry* b) { return a->collider->m_slot < b->collider->m_slot; };
+    if (!std::is_sorted(due.begin(), due.end(), bySlot)) std::sort(due.begin(), due.end(), bySlot);
     for (Entry* e : due) {
         const Watch& w = watches[size_t(e->collider->m_slot)];
         if (w.transform->localToWorld() != w.synced) push(*e);
     }
+    due.clear();
 }
 
 void PhysicsWorld::Impl::readBack() {

@@ -127,7 +127,7 @@ const char* describe(OpenError error) {
 bool isSealed(std::string_view fileBytes) { return fileBytes.substr(0, kMagic.size()) == kMagic; }
 
 std::string seal(std::string_view plaintext, const SaveKey& key) {
-    std::string out(kHeaderBytes + plaintext.size() + kTagBytes, '\0');
+    std::string out(sealedSize(plaintext.size()), '\0');
     std::memcpy(out.data() + kMagicOffset, kMagic.data(), kMagic.size());
     putU16(out, kVersionOffset, kVersion);
     out[kKdfOffset] = char(crypto_pwhash_ALG_ARGON2ID13);

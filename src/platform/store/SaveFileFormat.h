@@ -121,6 +121,10 @@ bool isSealed(std::string_view fileBytes);
 
 /// Header and ciphertext of the plaintext under the key, with a fresh random nonce.
 std::string seal(std::string_view plaintext, const SaveKey& key);
+/// The size of what seal() makes of a plaintext of `plaintextBytes`, known before any key is.
+inline std::size_t sealedSize(std::size_t plaintextBytes) {
+    return kHeaderBytes + plaintextBytes + kTagBytes;
+}
 
 /// Checks the header, derives the key from the password with the header's salt and limits (refusing
 /// limits outside KdfLimits::acceptable()), and decrypts.

@@ -9,6 +9,9 @@
 #include <sodium.h>
 
 #include <cassert>
+#include <chrono>
+#include <mutex>
+#include <thread>
 #include <utility>
 
 namespace hunt {
@@ -24,6 +27,19 @@ void wipe(std::string& secret) {
 
 }  // namespace
 
+struct SaveStore::Writer {
+    std::mutex mutex;
+    /// The newest plain text not yet written; the ones before it need not be.
+    std::optional<std::string> next;
+    /// Until the writer has written the newest text and stopped.
+    bool busy = true;
+    /// The key it sealed with, for the store to keep sealing with.
+    std::optional<savefile::SaveKey> key;
+    /// Writes that failed, for the main thread to log.
+    std::vector<std::string> problems;
+    std::thread thread;
+};
+
 SaveStore::SaveStore(std::filesystem::path dataDir, SaveStoreOptions options)
     : m_path(std::move(dataDir) / options.fileName),
       m_options(std::move(options)),
@@ -34,6 +50,8 @@ SaveStore::SaveStore(std::filesystem::path dataDir, SaveStoreOptions options)
 }
 
 SaveStore::~SaveStore() {
+    // What the writer holds reaches the disk before the program goes.
+    joinWriter();
     if (m_worker.valid()) m_worker.wait();
     wipe(m_password);
     wipe(m_prefetchPassword);
@@ -63,6 +81,11 @@ void SaveStore::prefetch() {
                                                      : std::nullopt);
             wipe(password);
         });
+}
+
+bool SaveStore::settled() const {
+    return m_loaded || !m_prefetch.valid() ||
+           m_prefetch.wait_for(std::chrono::seconds(0)) == std::future_status::ready;
 }
 
 void SaveStore::setSerializer(StoreSerializer serializer) {
@@ -104,7 +127,9 @@ bool SaveStore::configured() const {
 }
 
 void SaveStore::forgetKey() {
-    // The values in memory stay; the next save derives a new key with a new salt.
+    // The values in memory stay; the next save derives a new key with a new salt. What the writer
+    // holds was saved under the old configuration and is written under it first.
+    joinWriter();
     m_key.reset();
     m_freshKey = {};
 }
@@ -190,6 +215,8 @@ bool SaveStore::persist() {
         return true;
     }
     const std::string plain = m_doc->serialize(!m_encoding);
+    if (m_encoding)
+        if (std::optional<bool> handed = handToWriter(plain)) return *handed;
     std::string bytes = plain;
     if (m_encoding) {
         // A store that started without a usable file seals with the key the prefetch derived.
@@ -204,14 +231,7 @@ bool SaveStore::persist() {
         }
         bytes = savefile::seal(bytes, *m_key);
     }
-    if (bytes.size() > m_options.maxFileBytes) {
-        log::error(kTag, "a save was refused: it would make " + m_path.string() + " " +
-                             std::to_string(bytes.size()) + " bytes, more than the " +
-                             std::to_string(m_options.maxFileBytes) +
-                             " the store reads back; the store and its file stay as they were");
-        restorePersisted();
-        return false;
-    }
+    if (refuseOversize(bytes.size())) return false;
     std::string error;
     if (!writeFileDurably(m_path, bytes, &error)) {
         log::error(
@@ -220,6 +240,68 @@ bool SaveStore::persist() {
     }
     m_persisted = plain;
     return true;
+}
+
+bool SaveStore::refuseOversize(std::size_t bytes) {
+    if (bytes <= m_options.maxFileBytes) return false;
+    log::error(kTag, "a save was refused: it would make " + m_path.string() + " " + std::to_string(bytes) +
+                         " bytes, more than the " + std::to_string(m_options.maxFileBytes) +
+                         " the store reads back; the store and its file stay as they were");
+    restorePersisted();
+    return true;
+}
+
+std::optional<bool> SaveStore::handToWriter(const std::string& plain) {
+    if (m_writer) {
+        std::lock_guard lock(m_writer->mutex);
+        if (m_writer->busy) {
+            if (refuseOversize(savefile::sealedSize(plain.size()))) return false;
+            m_writer->next = plain;
+            m_persisted = plain;
+            return true;
+        }
+    }
+    joinWriter();
+    // Only the prefetch's own derivation is worth waiting for off the main thread; with the key at
+    // hand, or no derivation under way, the save writes at once.
+    if (m_key || !m_freshKey.valid() ||
+        m_freshKey.wait_for(std::chrono::seconds(0)) == std::future_status::ready)
+        return std::nullopt;
+    if (refuseOversize(savefile::sealedSize(plain.size()))) return false;
+    m_persisted = plain;
+    m_writer = std::make_unique<Writer>();
+    m_writer->next = plain;
+    m_writer->thread =
+        std::thread([w = m_writer.get(), path = m_path, fresh = std::move(m_freshKey)]() mutable {
+            std::optional<savefile::SaveKey> key = fresh.get();
+            std::unique_lock lock(w->mutex);
+            while (w->next) {
+                const std::string text = std::move(*w->next);
+                w->next.reset();
+                lock.unlock();
+                std::string problem;
+                if (!key) {
+                    problem = "could not derive the key to seal " + path.string() +
+                              " (out of memory?); the change is kept in memory only";
+                } else if (std::string error; !writeFileDurably(path, savefile::seal(text, *key), &error)) {
+                    problem = "could not save " + path.string() + ": " + error +
+                              "; the change is kept in memory only";
+                }
+                lock.lock();
+                if (!problem.empty()) w->problems.push_back(std::move(problem));
+            }
+            w->key = std::move(key);
+            w->busy = false;
+        });
+    return true;
+}
+
+void SaveStore::joinWriter() {
+    if (!m_writer) return;
+    m_writer->thread.join();
+    if (!m_key) m_key = std::move(m_writer->key);
+    for (const std::string& problem : m_writer->problems) log::error(kTag, problem);
+    m_writer.reset();
 }
 
 void SaveStore::restorePersisted() {

@@ -7,6 +7,15 @@
 // password (see SaveFileFormat.h). Every save rewrites the file durably and atomically. The file is read
 // lazily on the first access after configuration and the values then stay in memory.
 //
+// No save waits for the key derivation. A save that comes while the prefetch is still deriving the key
+// of a first start changes the values in memory at once and leaves the file to a writer thread, which
+// seals and writes as soon as the key is there; later saves join it in order (it writes the newest
+// values, so the file is always one of the states the store passed through) until it has caught up.
+// The store's destruction, a change of password or encoding, and the first save after the writer
+// has caught up wait for it. What still waits: the first access to a file that is there, made
+// before the prefetch has read and opened it, for it needs the file's values (settled() says when
+// an access would).
+//
 // The store must be configured before it touches its file: setSerializer, setEncoder, setPassword,
 // setEncoding, all four. Until then every access logs an error, changes nothing and reads as empty,
 // because reading a sealed file without its password would lose the player's data. It does not
@@ -25,7 +34,7 @@
 // make the file larger than the store reads back is refused: the store and its file stay as they
 // were before it.
 //
-// Used from the main thread only.
+// Used from the main thread only (the prefetch and the writer are its own threads).
 
 #include "platform/core/FileBytes.h"
 #include "platform/store/SaveFileFormat.h"
@@ -77,8 +86,10 @@ public:
     void setEncoding(bool on);
     bool configured() const;
 
-    // Saving. Each returns true once the value is on the disk; false when it could only be kept in
-    // memory (the reason is logged) or the store is not configured (nothing changes).
+    // Saving. Each returns true once the value is on the disk, or, while the first key is being
+    // derived, once it is handed to the writer (a write it then fails is logged); false when it
+    // could only be kept in memory (the reason is logged) or the store is not configured (nothing
+    // changes).
     bool saveInt(const std::string& key, std::int32_t value);
     bool saveBool(const std::string& key, bool value);
     /// Stops `saveBool(key, "text")` and `saveBool(key, 3)` from compiling: say what you mean.
@@ -125,8 +136,19 @@ public:
     /// waits for what is left of it. Call once the store is configured; a change of password or
     /// encoding before the first access reads the file afresh.
     void prefetch();
+    /// False while a prefetch is still reading and opening the file, so that an access now would
+    /// wait for it; true otherwise (also when there is no prefetch, or the values are read already).
+    bool settled() const;
 
 private:
+    struct Writer;
+    /// Hands the plain text to the writer when the key for it is still being derived or the writer
+    /// is still catching up, and gives the save's result; nothing when the caller writes it at once.
+    std::optional<bool> handToWriter(const std::string& plain);
+    /// Waits for the writer to catch up, takes over its key and logs what it could not write.
+    void joinWriter();
+    /// Logs and puts the values back when a file of `bytes` would be too large; true then.
+    bool refuseOversize(std::size_t bytes);
     /// Loads the file if need be. False (after logging) when the store may not touch its file.
     bool ready(std::string_view operation, const std::string* key);
     void load();
@@ -177,6 +199,8 @@ private:
     std::future<std::optional<savefile::SaveKey>> m_freshKey;
     std::string m_prefetchPassword;
     bool m_prefetchEncoding = false;
+    /// The writer of the saves made before the first key was there; null when there is none.
+    std::unique_ptr<Writer> m_writer;
 };
 
 template <typename R>

@@ -10,9 +10,12 @@
 #include <climits>
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <functional>
 #include <memory>
 #include <stdexcept>
+#include <sys/wait.h>
+#include <unistd.h>
 
 namespace hunt::testing {
 namespace {
@@ -654,6 +657,75 @@ TEST_F(SaveStoreTest, AFirstStartsSaveSealsUnderTheConfigurationInForce) {
     ASSERT_EQ(salts.size(), 3u);
     EXPECT_NE(salts[0], salts[1]);
     EXPECT_NE(salts[0], salts[2]);
+}
+
+// A first start's saves come before the key is derived: they must read back at once, reach the disk
+// when the store goes (the program's end), newest last, and stay sealed under the configuration
+// each was made in.
+TEST_F(SaveStoreTest, SavesMadeBeforeTheFirstKeyReachTheDiskInOrder) {
+    SaveStoreOptions slow = fastOptions();
+    slow.kdfLimits = KdfLimits::interactive();
+    struct Case {
+        const char* what;
+        std::function<void(SaveStore&)> last;
+        std::string password;
+        std::int32_t gold;
+    };
+    const Case cases[] = {
+        {"saves only", [](SaveStore&) {}, kPassword, 2},
+        {"another password, then a save",
+         [](SaveStore& s) {
+             s.setPassword("Zz9yY8x");
+             EXPECT_TRUE(s.saveInt("gold", 3));
+         },
+         "Zz9yY8x", 3},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        startOver();
+        {
+            SaveStore store(dir(), slow);
+            configure(store);
+            store.prefetch();
+            EXPECT_TRUE(store.saveInt("gold", 1));
+            EXPECT_TRUE(store.saveString("language", "german"));
+            EXPECT_TRUE(store.saveInt("gold", 2));
+            EXPECT_EQ(store.loadInt("gold"), 2);
+            EXPECT_EQ(store.loadString("language"), "german");
+            c.last(store);
+        }
+        EXPECT_TRUE(logLines("STORE").empty());
+        auto again = openStore(c.password);
+        EXPECT_EQ(again->loadInt("gold"), c.gold);
+        EXPECT_EQ(again->loadString("language"), "german");
+    }
+}
+
+// Killed before the writer had the key: the next start finds what the folder held before, or the
+// save, never a half-written or unreadable file.
+TEST_F(SaveStoreTest, AKillBeforeTheWriterWroteLeavesAStateItPassedThrough) {
+    SaveStoreOptions slow = fastOptions();
+    slow.kdfLimits = KdfLimits::interactive();
+    const pid_t child = fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+        SaveStore store(dir(), slow);
+        configure(store);
+        store.prefetch();
+        const bool saved = store.saveInt("gold", 1) && store.loadInt("gold") == 1;
+        std::_Exit(saved ? 0 : 3);
+    }
+    int status = 0;
+    ASSERT_EQ(waitpid(child, &status, 0), child);
+    ASSERT_TRUE(WIFEXITED(status));
+    EXPECT_EQ(WEXITSTATUS(status), 0);
+    std::vector<fs::path> left;
+    for (const auto& entry : fs::directory_iterator(dir())) left.push_back(entry.path().filename());
+    if (!left.empty()) {
+        EXPECT_EQ(left, std::vector<fs::path>{savePath().filename()});
+        EXPECT_EQ(openStore()->loadInt("gold"), 1);
+    }
+    EXPECT_TRUE(logLines("STORE").empty());
 }
 
 }  // namespace
