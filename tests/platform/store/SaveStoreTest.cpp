@@ -615,6 +615,8 @@ TEST_F(SaveStoreTest, APrefetchedStoreReadsAsAFreshOne) {
     empty->prefetch();
     EXPECT_FALSE(empty->exists("gold"));
     EXPECT_TRUE(empty->saveInt("gold", 1));
+    // A save made while the first key is derived is on the disk once its store is gone.
+    empty.reset();
     openStore()->prefetch();
     EXPECT_EQ(openStore()->loadInt("gold"), 1);
 }
