@@ -5,6 +5,7 @@
 #include "menus/intro.h"
 
 #include "platform/core/SceneManager.h"
+#include "platform/store/StoreSetup.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/Text.h"
 
@@ -118,6 +119,25 @@ TEST_F(IntroTest, TheStoreIsConfiguredByTheScene) {
     EXPECT_FALSE(save().configured());
     start();
     EXPECT_TRUE(save().configured());
+}
+
+TEST_F(IntroTest, TheChoiceWaitsForAStoreStillOpeningItsFile) {
+    // A returning player's save, opened on the start-up's worker while the splash begins: the
+    // splash must not read it before then, and must still pick what the save says.
+    const std::filesystem::path folder = t.dataDir() / "returning";
+    const Settings& settings = t.engine().service<Settings>();
+    {
+        SaveStore earlier(folder);
+        configureSaveStore(earlier, settings);
+        earlier.saveBool(keys::showad, false);
+    }
+    SaveStore& store = t.engine().emplaceService<SaveStore>(folder);
+    configureSaveStore(store, settings);
+    store.prefetch();
+    EventLog::instance().clear();
+    start();
+    ASSERT_TRUE(reaches("main_menu", 600));
+    EXPECT_EQ(adsInitialised(), std::vector<std::string>{});
 }
 
 }  // namespace

@@ -8,8 +8,10 @@
 
 #include <sodium.h>
 
+#include <algorithm>
 #include <cassert>
 #include <chrono>
+#include <condition_variable>
 #include <mutex>
 #include <thread>
 #include <utility>
@@ -24,6 +26,38 @@ void wipe(std::string& secret) {
     if (!secret.empty()) sodium_memzero(secret.data(), secret.size());
     secret.clear();
 }
+
+/// The files a writer of this process has yet to write. A store that reads one first waits for its
+/// writer, so every read sees every save made before it, whichever store of the process made it.
+class PendingFiles {
+public:
+    /// Never destroyed: a writer may finish while the program's statics go.
+    static PendingFiles& instance() {
+        static PendingFiles* pending = new PendingFiles;
+        return *pending;
+    }
+    void add(const std::filesystem::path& path) {
+        std::lock_guard lock(m_mutex);
+        m_paths.push_back(path);
+    }
+    void remove(const std::filesystem::path& path) {
+        {
+            std::lock_guard lock(m_mutex);
+            m_paths.erase(std::find(m_paths.begin(), m_paths.end(), path));
+        }
+        m_written.notify_all();
+    }
+    void waitFor(const std::filesystem::path& path) {
+        std::unique_lock lock(m_mutex);
+        m_written.wait(lock,
+                       [&] { return std::find(m_paths.begin(), m_paths.end(), path) == m_paths.end(); });
+    }
+
+private:
+    std::mutex m_mutex;
+    std::condition_variable m_written;
+    std::vector<std::filesystem::path> m_paths;
+};
 
 }  // namespace
 
@@ -69,6 +103,7 @@ void SaveStore::prefetch() {
         std::launch::async,
         [path = m_path, limit = m_options.maxFileBytes, kdf = m_options.kdfLimits, password = m_password,
          encoding = m_encoding, read = std::move(read), fresh = std::move(fresh)]() mutable {
+            PendingFiles::instance().waitFor(path);
             Prefetched out{readFileBytes(path, limit), std::nullopt};
             if (encoding && out.file.status == FileBytes::Status::Ok)
                 out.opened = savefile::open(out.file.bytes, password);
@@ -169,6 +204,7 @@ void SaveStore::load() {
         if (m_prefetchPassword != m_password || m_prefetchEncoding != m_encoding) early.reset();
         wipe(m_prefetchPassword);
     }
+    if (!early) PendingFiles::instance().waitFor(m_path);
     const FileBytes file = early ? std::move(early->file) : readFileBytes(m_path, m_options.maxFileBytes);
     if (!early) m_freshKey = {};
     if (file.status == FileBytes::Status::Missing) return;
@@ -271,6 +307,7 @@ std::optional<bool> SaveStore::handToWriter(const std::string& plain) {
     m_persisted = plain;
     m_writer = std::make_unique<Writer>();
     m_writer->next = plain;
+    PendingFiles::instance().add(m_path);
     m_writer->thread =
         std::thread([w = m_writer.get(), path = m_path, fresh = std::move(m_freshKey)]() mutable {
             std::optional<savefile::SaveKey> key = fresh.get();
@@ -292,6 +329,8 @@ std::optional<bool> SaveStore::handToWriter(const std::string& plain) {
             }
             w->key = std::move(key);
             w->busy = false;
+            lock.unlock();
+            PendingFiles::instance().remove(path);
         });
     return true;
 }

@@ -12,9 +12,9 @@
 // seals and writes as soon as the key is there; later saves join it in order (it writes the newest
 // values, so the file is always one of the states the store passed through) until it has caught up.
 // The store's destruction, a change of password or encoding, and the first save after the writer
-// has caught up wait for it. What still waits: the first access to a file that is there, made
-// before the prefetch has read and opened it, for it needs the file's values (settled() says when
-// an access would).
+// has caught up wait for it, and so does another store of the process reading the same file. What
+// still waits: the first access to a file that is there, made before the prefetch has read and
+// opened it, for it needs the file's values (settled() says when an access would).
 //
 // The store must be configured before it touches its file: setSerializer, setEncoder, setPassword,
 // setEncoding, all four. Until then every access logs an error, changes nothing and reads as empty,
