@@ -6,6 +6,9 @@
 #include "platform/core/Layers.h"
 #include "platform/core/Scene.h"
 #include "platform/render/Camera.h"
+#include "platform/render/QualitySettings.h"
+
+#include <utility>
 
 namespace hunt::testing {
 namespace {
@@ -62,6 +65,42 @@ TEST_F(CameraPassTest, GunCameraDrawsTheRifleOverTheMainCamerasPicture) {
         EXPECT_TRUE(c.centre(centre)) << centre.r << " " << centre.g << " " << centre.b;
         EXPECT_TRUE(c.rifle(rifle)) << rifle.r << " " << rifle.g << " " << rifle.b;
         EXPECT_TRUE(c.corner(corner)) << corner.r << " " << corner.g << " " << corner.b;
+    }
+}
+
+// A smaller picture at the low levels is stretched over the whole screen: the box stands where it
+// stands at full size, edge for edge, and the frame read back is opaque.
+TEST_F(CameraPassTest, EveryLevelsPictureFillsTheScreenAlike) {
+    auto redSpan = [](const Frame& f) {
+        int first = -1, last = -1;
+        for (int x = 0; x < f.width; ++x)
+            if (redDominant(f.at((float(x) + 0.5f) / float(f.width), 0.5f))) {
+                if (first < 0) first = x;
+                last = x;
+            }
+        return std::pair(first, last);
+    };
+    auto& quality = engine().service<QualitySettings>();
+    quality.setQualityLevel(3);
+    const auto full = redSpan(render());
+    ASSERT_GT(full.first, 0);
+    ASSERT_LT(full.second, kWidth - 1);
+    EXPECT_NEAR(full.first + full.second, kWidth - 1, 3) << "the box straight ahead, in the middle";
+    for (int level : {0, 1, 2}) {
+        SCOPED_TRACE(::testing::Message() << "level " << level);
+        quality.setQualityLevel(level);
+        Frame f = render();
+        ASSERT_EQ(f.width, kWidth);
+        ASSERT_EQ(f.height, kHeight);
+        const auto span = redSpan(f);
+        EXPECT_NEAR(span.first, full.first, 2);
+        EXPECT_NEAR(span.second, full.second, 2);
+        EXPECT_TRUE(greenDominant(f.at(0.74f, 0.27f)));
+        EXPECT_TRUE(blueDominant(f.at(0.05f, 0.95f)));
+        EXPECT_TRUE(blueDominant(f.at(0.95f, 0.05f)));
+        bool opaque = true;
+        for (size_t i = 3; i < f.pixels.size(); i += 4) opaque = opaque && f.pixels[i] == 255;
+        EXPECT_TRUE(opaque);
     }
 }
 

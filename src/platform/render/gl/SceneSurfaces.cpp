@@ -45,7 +45,9 @@ void Renderer::Impl::drawSky(RenderWorld& world, const Pass& pass) {
     sky.set("u_ground", mat->getColor("_Ground"));
     sky.set("u_cloudColor", mat->getColor("_CloudColor"));
     sky.set("u_cloudCover", mat->getFloat("_CloudCover", 0.0f));
-    sky.set("u_sunSize", mat->getFloat("_SunSize", 0.0f));
+    const float sunSize = mat->getFloat("_SunSize", 0.0f);
+    sky.set("u_sunSize", sunSize);
+    sky.set("u_sunEdge", Vec2(std::cos(sunSize), std::cos(sunSize * 0.8f)));
     state.setDepth(true, false);
     state.setCull(gl::Cull::None);
     state.setBlend(gl::Blend::Off);

@@ -144,24 +144,28 @@ void main() {}
 
 // ---- Sky ---------------------------------------------------------------------------------------
 
+// The view direction through each corner of the far plane, interpolated: the inverse projection
+// gives every far-plane point the same positive w, so the direction is linear across the screen and
+// no pixel needs the matrix.
 const char* const kSkyVertex = R"(
-out vec2 v_ndc;
+uniform mat4 u_invViewProjRot;
+out vec3 v_dir;
 void main() {
     vec2 p = vec2((gl_VertexID << 1) & 2, gl_VertexID & 2) * 2.0 - 1.0;
-    v_ndc = p;
+    v_dir = (u_invViewProjRot * vec4(p, 1.0, 1.0)).xyz;
     gl_Position = vec4(p, 1.0, 1.0);
 }
 )";
 
 const char* const kSkyFragment = R"(
-in vec2 v_ndc;
-uniform mat4 u_invViewProjRot;
+in vec3 v_dir;
 uniform vec4 u_top;
 uniform vec4 u_horizon;
 uniform vec4 u_ground;
 uniform vec4 u_cloudColor;
 uniform float u_cloudCover;
 uniform float u_sunSize;
+uniform vec2 u_sunEdge;   // cosines of the sun's outer and inner radius
 out vec4 fragColor;
 float noise(vec2 p) {
     vec2 i = floor(p), f = fract(p);
@@ -178,15 +182,15 @@ float fbm(vec2 p) {
     return v;
 }
 void main() {
-    vec4 far = u_invViewProjRot * vec4(v_ndc, 1.0, 1.0);
-    vec3 dir = normalize(far.xyz / far.w);
+    vec3 dir = normalize(v_dir);
     float h = dir.y;
     vec3 col = h >= 0.0 ? mix(u_horizon.rgb, u_top.rgb, pow(clamp(h, 0.0, 1.0), 0.6))
                         : mix(u_horizon.rgb, u_ground.rgb, clamp(-h * 4.0, 0.0, 1.0));
-    if (u_sunDir.w > 0.5) {
-        float s = max(dot(dir, u_sunDir.xyz), 0.0);
+    // Away from the sun the glow is nothing (0.9 to the 180th is 6e-9) and so is the disc.
+    float s = dot(dir, u_sunDir.xyz);
+    if (u_sunDir.w > 0.5 && s > min(0.9, u_sunEdge.x)) {
         col += u_sunColor.rgb * pow(s, 180.0) * 0.35;
-        if (u_sunSize > 0.0) col = mix(col, vec3(1.0, 0.97, 0.88), smoothstep(cos(u_sunSize), cos(u_sunSize * 0.8), s));
+        if (u_sunSize > 0.0) col = mix(col, vec3(1.0, 0.97, 0.88), smoothstep(u_sunEdge.x, u_sunEdge.y, s));
     }
     if (h > 0.0 && u_cloudCover > 0.0) {
         vec2 p = dir.xz / (h + 0.08) * 0.7 + vec2(u_cameraPos.w * 0.012, u_cameraPos.w * 0.004);
