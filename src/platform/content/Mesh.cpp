@@ -1,5 +1,7 @@
 #include "platform/content/Mesh.h"
 
+#include "platform/core/Log.h"
+
 namespace hunt {
 
 void Mesh::addTriangle(const Vec3& a, const Vec3& b, const Vec3& c, const Color& color) {
@@ -46,6 +48,34 @@ void Mesh::finish() {
         boundsMin = glm::min(boundsMin, v.position);
         boundsMax = glm::max(boundsMax, v.position);
     }
+}
+
+void Mesh::releaseGeometry() {
+    if (m_released || m_kept || !m_remake) return;
+    m_vertexCount = vertices.size();
+    m_indexCount = indices.size();
+    std::vector<MeshVertex>().swap(vertices);
+    std::vector<uint32_t>().swap(indices);
+    m_released = true;
+}
+
+bool Mesh::restoreGeometry() {
+    if (!m_released) return false;
+    Mesh again;
+    m_remake(again);
+    if (again.vertices.size() != m_vertexCount || again.indices.size() != m_indexCount)
+        log::error("ASSETS", spec().dump() + ": the mesh made again differs from the first (" +
+                                 std::to_string(again.indices.size() / 3) + " triangles, not " +
+                                 std::to_string(m_indexCount / 3) + ")");
+    vertices = std::move(again.vertices);
+    indices = std::move(again.indices);
+    m_released = false;
+    return true;
+}
+
+void Mesh::keepGeometry() {
+    restoreGeometry();
+    m_kept = true;
 }
 
 const MeshPart* Mesh::part(const std::string& name) const {

@@ -7,6 +7,7 @@
 #include "platform/core/Math.h"
 
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -50,8 +51,32 @@ public:
     void append(const Mesh& other, const Mat4& transform = Mat4(1.0f));
     /// Computes the bounds; call once the mesh is built.
     void finish();
-    size_t triangleCount() const { return indices.size() / 3; }
+    size_t triangleCount() const { return indexCount() / 3; }
     const MeshPart* part(const std::string& name) const;
+
+    // Once the GPU holds a generated mesh, its triangles need not stay in memory: the renderer
+    // releases them, keeping the counts, the parts and the bounds, and a later reader restores
+    // them by running the generator again (it makes the same mesh from the same spec).
+
+    /// How to make the triangles again; set by the generator that made them.
+    void setRemake(std::function<void(Mesh&)> remake) { m_remake = std::move(remake); }
+    /// Drops the triangles, unless they cannot be made again or a reader keeps them.
+    void releaseGeometry();
+    /// Makes released triangles again; true when they had been released.
+    bool restoreGeometry();
+    /// For readers that hold on to the triangles (a collider's tree points into them): restores
+    /// them and never releases them again.
+    void keepGeometry();
+    bool geometryReleased() const { return m_released; }
+    size_t vertexCount() const { return m_released ? m_vertexCount : vertices.size(); }
+    size_t indexCount() const { return m_released ? m_indexCount : indices.size(); }
+
+private:
+    std::function<void(Mesh&)> m_remake;
+    bool m_released = false;
+    bool m_kept = false;
+    size_t m_vertexCount = 0;
+    size_t m_indexCount = 0;
 };
 
 }  // namespace hunt

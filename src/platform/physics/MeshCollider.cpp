@@ -52,6 +52,8 @@ std::shared_ptr<MeshTree> treeFor(const std::shared_ptr<Mesh>& mesh) {
 }  // namespace
 
 void MeshCollider::setMesh(const std::shared_ptr<Mesh>& mesh) {
+    // The triangle tree points into the mesh's own lists.
+    if (mesh) mesh->keepGeometry();
     m_mesh = mesh;
     shapeChanged();
 }

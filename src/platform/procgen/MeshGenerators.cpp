@@ -31,26 +31,51 @@ std::shared_ptr<Mesh> extractPart(const Mesh& whole, const std::string& name) {
     return out;
 }
 
+namespace {
+
+void makeWhole(const MeshMaker& make, const nlohmann::ordered_json& spec, Mesh& mesh) {
+    make(mesh, spec);
+    mesh.finish();
+    // Meshes stay in the library for the program's life: without the room their lists grew into
+    // while being built.
+    mesh.vertices.shrink_to_fit();
+    mesh.indices.shrink_to_fit();
+}
+
+/// The part of the library's whole mesh, whose triangles are restored for the copy if need be.
+std::shared_ptr<Mesh> partOf(const nlohmann::ordered_json& spec) {
+    nlohmann::ordered_json wholeSpec = spec;
+    wholeSpec.erase("part");
+    auto whole = std::dynamic_pointer_cast<Mesh>(AssetLibrary::get("mesh", wholeSpec));
+    bool wasReleased = whole->restoreGeometry();
+    std::shared_ptr<Mesh> part;
+    if (!spec["part"].is_string()) {
+        log::warn("ASSETS", spec.dump() + ": 'part' should be a part name; using the whole mesh");
+        part = std::make_shared<Mesh>(*whole);
+    } else {
+        part = extractPart(*whole, spec["part"].get<std::string>());
+    }
+    if (wasReleased) whole->releaseGeometry();
+    return part;
+}
+
+}  // namespace
+
 bool registerMeshGenerator(const std::string& name, MeshMaker make) {
     AssetLibrary::registerGenerator(
         "mesh", name, [make](const nlohmann::ordered_json& spec) -> std::shared_ptr<Asset> {
             if (spec.is_object() && spec.contains("part")) {
-                nlohmann::ordered_json wholeSpec = spec;
-                wholeSpec.erase("part");
-                auto whole = std::dynamic_pointer_cast<Mesh>(AssetLibrary::get("mesh", wholeSpec));
-                if (!spec["part"].is_string()) {
-                    log::warn("ASSETS", spec.dump() + ": 'part' should be a part name; using the whole mesh");
-                    return std::make_shared<Mesh>(*whole);
-                }
-                return extractPart(*whole, spec["part"].get<std::string>());
+                auto part = partOf(spec);
+                part->setRemake([spec](Mesh& again) {
+                    auto fresh = partOf(spec);
+                    again.vertices = std::move(fresh->vertices);
+                    again.indices = std::move(fresh->indices);
+                });
+                return part;
             }
             auto mesh = std::make_shared<Mesh>();
-            make(*mesh, spec);
-            mesh->finish();
-            // Meshes stay in the library for the program's life: without the room their lists
-            // grew into while being built.
-            mesh->vertices.shrink_to_fit();
-            mesh->indices.shrink_to_fit();
+            makeWhole(make, spec, *mesh);
+            mesh->setRemake([make, spec](Mesh& again) { makeWhole(make, spec, again); });
             return mesh;
         });
     return true;

@@ -1,9 +1,12 @@
 #include "platform/render/RenderWorld.h"
 
+#include "platform/content/Mesh.h"
 #include "platform/core/Engine.h"
 #include "platform/core/Scene.h"
 #include "platform/render/Camera.h"
+#include "platform/render/InstancedMeshRenderer.h"
 #include "platform/render/Light.h"
+#include "platform/render/MeshRenderer.h"
 #include "platform/render/RenderBackend.h"
 #include "platform/render/RenderSettings.h"
 
@@ -46,6 +49,17 @@ void RenderWorld::onPhase(FramePhase phase, float) {
         m_scene.renderHook(object, false);
         if (alive && backend) backend->finishCamera(*this, *camera);
         if (alive) m_drawn.push_back(camera);
+    }
+    // The first frame uploaded what it drew and let go of those copies; the meshes it did not
+    // draw (far terrain, what lies behind) are made again when they first come into view.
+    if (backend && !m_idleGeometryReleased && !m_drawn.empty()) {
+        m_idleGeometryReleased = true;
+        for (MeshRenderer* r : meshRenderers)
+            if (r->mesh) r->mesh->releaseGeometry();
+        for (InstancedMeshRenderer* r : instancedRenderers) {
+            if (r->mesh) r->mesh->releaseGeometry();
+            if (r->lodMesh) r->lodMesh->releaseGeometry();
+        }
     }
 }
 

@@ -86,6 +86,7 @@ public:
 private:
     Scene& m_scene;
     std::vector<Camera*> m_drawn;
+    bool m_idleGeometryReleased = false;
 };
 
 }  // namespace hunt

@@ -140,6 +140,55 @@ TEST(MeshGenerators, APartAloneIsThatPartMovedToItsPivot) {
     }
 }
 
+// The renderer drops a generated mesh's triangles once they are on the GPU; whoever reads them
+// later gets the same triangles back, made again from the spec.
+TEST(MeshGenerators, ReleasedTrianglesComeBackTheSame) {
+    for (
+        const Json& spec :
+        {Json{{"mesh", "rock"}, {"seed", 5}}, Json{{"mesh", "wolf"}, {"part", "leg_fl"}},
+         Json::parse(
+             R"({"mesh": "terrain", "heightmap": {"heightmap": "hills", "size": 50, "resolution": 17}, "chunks": 2, "chunk": [1, 0]})")}) {
+        auto mesh = makeMesh(spec);
+        const Mesh before = *mesh;
+        mesh->releaseGeometry();
+        ASSERT_TRUE(mesh->geometryReleased()) << spec.dump();
+        EXPECT_TRUE(mesh->vertices.empty() && mesh->indices.empty()) << spec.dump();
+        EXPECT_EQ(mesh->vertexCount(), before.vertices.size()) << spec.dump();
+        EXPECT_EQ(mesh->triangleCount(), before.triangleCount()) << spec.dump();
+        EXPECT_EQ(mesh->boundsMax, before.boundsMax) << spec.dump();
+        EXPECT_EQ(mesh->parts.size(), before.parts.size()) << spec.dump();
+
+        ASSERT_TRUE(mesh->restoreGeometry()) << spec.dump();
+        EXPECT_FALSE(mesh->restoreGeometry()) << spec.dump();
+        EXPECT_EQ(mesh->indices, before.indices) << spec.dump();
+        ASSERT_EQ(mesh->vertices.size(), before.vertices.size()) << spec.dump();
+        for (size_t i = 0; i < before.vertices.size(); ++i) {
+            ASSERT_EQ(mesh->vertices[i].position, before.vertices[i].position) << spec.dump();
+            ASSERT_EQ(mesh->vertices[i].normal, before.vertices[i].normal) << spec.dump();
+            ASSERT_EQ(mesh->vertices[i].color, before.vertices[i].color) << spec.dump();
+        }
+    }
+}
+
+TEST(MeshGenerators, KeptAndHandMadeMeshesKeepTheirTriangles) {
+    // A collider's tree points into the lists: once kept, released or not before, they stay.
+    auto kept = makeMesh(Json{{"mesh", "rock"}, {"seed", 6}});
+    kept->releaseGeometry();
+    kept->keepGeometry();
+    EXPECT_FALSE(kept->geometryReleased());
+    const MeshVertex* data = kept->vertices.data();
+    kept->releaseGeometry();
+    EXPECT_FALSE(kept->geometryReleased());
+    EXPECT_EQ(kept->vertices.data(), data);
+
+    // Nothing could make a mesh built by hand again.
+    Mesh handMade;
+    handMade.addTriangle(Vec3(0), Vec3(1, 0, 0), Vec3(0, 1, 0), Color(1.0f));
+    handMade.releaseGeometry();
+    EXPECT_FALSE(handMade.geometryReleased());
+    EXPECT_EQ(handMade.vertices.size(), 3u);
+}
+
 TEST(MeshGenerators, BadParametersAreLoggedAndFallBack) {
     EventLog::instance().setEcho(false);
     EventLog::instance().clear();

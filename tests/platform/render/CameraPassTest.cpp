@@ -3,9 +3,11 @@
 
 #include "RenderFixture.h"
 
+#include "platform/core/Asset.h"
 #include "platform/core/Layers.h"
 #include "platform/core/Scene.h"
 #include "platform/render/Camera.h"
+#include "platform/render/MeshRenderer.h"
 #include "platform/render/QualitySettings.h"
 
 #include <utility>
@@ -102,6 +104,50 @@ TEST_F(CameraPassTest, EveryLevelsPictureFillsTheScreenAlike) {
         for (size_t i = 3; i < f.pixels.size(); i += 4) opaque = opaque && f.pixels[i] == 255;
         EXPECT_TRUE(opaque);
     }
+}
+
+// The renderer lets go of a generated mesh's triangles once it has drawn them, and, after the
+// first frame, of those it did not draw; both draw as before when they come (back) into view.
+using ReleasedMeshTest = RenderTest;
+
+/// A box that can be made again, as the generators' meshes can.
+std::shared_ptr<Mesh> remadeBox(float size) {
+    static const bool registered = [] {
+        AssetLibrary::registerGenerator("mesh", "remade_box", [](const nlohmann::ordered_json& spec) {
+            const float s = spec["size"].get<float>();
+            auto mesh = std::make_shared<Mesh>(*makeBox(Vec3(s)));
+            mesh->setRemake([s](Mesh& again) { again = *makeBox(Vec3(s)); });
+            return mesh;
+        });
+        return true;
+    }();
+    (void)registered;
+    return std::dynamic_pointer_cast<Mesh>(
+        AssetLibrary::get("mesh", {{"mesh", "remade_box"}, {"size", size}}));
+}
+
+TEST_F(ReleasedMeshTest, GeneratedMeshesDrawAfterTheirTrianglesAreReleased) {
+    SceneObject& cam = addCamera({0, 0, -10});
+    auto box = [&](const Vec3& at, float size) {
+        SceneObject& o = addBox(at, {1, 1, 1}, {{"material", "unlit"}, {"color", {1, 0, 0, 1}}});
+        auto& r = *o.getComponent<MeshRenderer>();
+        r.mesh = remadeBox(size);
+        return r.mesh;
+    };
+    std::shared_ptr<Mesh> ahead = box({0, 0, 0}, 3);
+    std::shared_ptr<Mesh> behind = box({0, 0, -20}, 4);
+    const size_t behindTriangles = behind->triangleCount();
+    auto reddish = [](const Vec3& c) { return c.r > 0.1f && c.r > c.g * 2 && c.r > c.b * 2; };
+
+    EXPECT_TRUE(reddish(render().at(0.5f, 0.5f)));
+    EXPECT_TRUE(ahead->geometryReleased());
+    EXPECT_TRUE(behind->geometryReleased());
+    EXPECT_EQ(behind->triangleCount(), behindTriangles);
+
+    cam.transform().setEulerAngles({0, 180, 0});
+    EXPECT_TRUE(reddish(render().at(0.5f, 0.5f)));
+    cam.transform().setEulerAngles({0, 0, 0});
+    EXPECT_TRUE(reddish(render().at(0.5f, 0.5f)));
 }
 
 }  // namespace

@@ -212,11 +212,12 @@ gl::Program& Renderer::Impl::litProgram(uint32_t variant) {
 }
 
 GpuMesh* Renderer::Impl::gpuMesh(const std::shared_ptr<Mesh>& mesh) {
-    if (!mesh || mesh->indices.empty()) return nullptr;
+    if (!mesh || mesh->indexCount() == 0) return nullptr;
     GpuMesh& g = meshes[mesh.get()];
     bool same = !g.owner.owner_before(mesh) && !mesh.owner_before(g.owner) && !g.owner.expired();
-    if (same && g.vertexCount == mesh->vertices.size() && size_t(g.indexCount) == mesh->indices.size())
-        return &g;
+    if (same && g.vertexCount == mesh->vertexCount() && size_t(g.indexCount) == mesh->indexCount()) return &g;
+    // Another renderer may have released them already.
+    mesh->restoreGeometry();
 
     std::vector<float> part(mesh->vertices.size(), 0.0f);
     for (size_t p = 0; p < mesh->parts.size(); ++p) {
@@ -272,6 +273,8 @@ GpuMesh* Renderer::Impl::gpuMesh(const std::shared_ptr<Mesh>& mesh) {
     g.indexCount = GLsizei(mesh->indices.size());
     g.vertexCount = mesh->vertices.size();
     g.serial = ++meshSerial;
+    // The GPU's copy is the one drawn from now on.
+    mesh->releaseGeometry();
     return &g;
 }
 

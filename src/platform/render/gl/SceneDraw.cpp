@@ -361,7 +361,9 @@ const std::shared_ptr<Mesh>& Renderer::Impl::autoLod(const std::shared_ptr<Mesh>
     bool same = !entry.owner.owner_before(mesh) && !mesh.owner_before(entry.owner) && !entry.owner.expired();
     if (!same) {
         entry.owner = mesh;
+        bool wasReleased = mesh->restoreGeometry();
         entry.mesh = simplifyMesh(*mesh);
+        if (wasReleased) mesh->releaseGeometry();
     }
     return entry.mesh;
 }
