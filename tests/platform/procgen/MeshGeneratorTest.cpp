@@ -141,7 +141,7 @@ TEST(MeshGenerators, APartAloneIsThatPartMovedToItsPivot) {
 }
 
 // The renderer drops a generated mesh's triangles once they are on the GPU; whoever reads them
-// later gets the same triangles back, made again from the spec.
+// later gets the same triangles back, made again from its generator parameters.
 TEST(MeshGenerators, ReleasedTrianglesComeBackTheSame) {
     for (
         const Json& spec :
