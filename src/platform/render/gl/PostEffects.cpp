@@ -77,10 +77,7 @@ void Renderer::Impl::runEffects() {
     const Vec4 srcRect(vp.x / W, vp.y / H, vp.z / W, vp.w / H);
     const Vec2 texel(1.0f / W, 1.0f / H);
 
-    state.setDepth(false, false);
-    state.setBlend(gl::Blend::Off);
-    state.setCull(gl::Cull::None);
-    state.bindVao(emptyVao);
+    fullScreenPassState();
 
     GLuint source = cameraTarget.color;
     gl::RenderTarget* buffers[2] = {&ping, &pong};
@@ -255,10 +252,7 @@ void Renderer::Impl::blit(const std::shared_ptr<Texture>& source, const Material
     const Vec4 vp(std::floor(r.x * float(out->width)), std::floor(r.y * float(out->height)),
                   std::max(1.0f, std::round(r.z * float(out->width))),
                   std::max(1.0f, std::round(r.w * float(out->height))));
-    state.setDepth(false, false);
-    state.setBlend(gl::Blend::Off);
-    state.setCull(gl::Cull::None);
-    state.bindVao(emptyVao);
+    fullScreenPassState();
     state.useProgram(p.id());
     p.set("u_source", 0);
     p.set("u_ramp", 2);

@@ -413,15 +413,19 @@ void Renderer::Impl::composeFrame() {
     composed = true;
 }
 
+void Renderer::Impl::fullScreenPassState() {
+    state.setDepth(false, false);
+    state.setBlend(gl::Blend::Off);
+    state.setCull(gl::Cull::None);
+    state.bindVao(emptyVao);
+}
+
 void Renderer::Impl::composeInto(GLuint fbo, int width, int height) {
     // A textured triangle over the screen rather than glBlitFramebuffer: llvmpipe's blit cost
     // several times the CPU of drawing the same pixels.
     glBindFramebuffer(GL_FRAMEBUFFER, fbo);
     glViewport(0, 0, width, height);
-    state.setDepth(false, false);
-    state.setBlend(gl::Blend::Off);
-    state.setCull(gl::Cull::None);
-    state.bindVao(emptyVao);
+    fullScreenPassState();
     state.useProgram(screenCopy.id());
     screenCopy.set("u_source", 0);
     screenCopy.set("u_srcRect", Vec4(0.0f, 0.0f, 1.0f, 1.0f));

@@ -247,6 +247,8 @@ struct Renderer::Impl {
     void composeFrame();
     /// The scene picture scaled onto a framebuffer (0: the window) of that size, the UI over it.
     void composeInto(GLuint fbo, int width, int height);
+    /// The state of a pass that draws one triangle over the target: no depth, blending or culling.
+    void fullScreenPassState();
     void present();
     /// Builds one of the fixed programs not built yet (see present).
     void buildNextProgram();
