@@ -25,6 +25,11 @@ ScriptedTouches& scripted() { return Engine::current().service<ScriptedTouches>(
 Input& input() { return Engine::current().service<Input>(); }
 
 bool aim(const SceneObject& element, Vec2& out, const char* action) {
+    // A finger cannot touch what is not shown; a touch at its place would land on what is under it.
+    if (!element.activeInHierarchy()) {
+        log::warn("UI", std::string(action) + " '" + element.path() + "': it is hidden");
+        return false;
+    }
     if (centreOf(element, out)) return true;
     log::warn("UI", std::string(action) + " '" + element.path() + "': it has no RectTransform to aim at");
     return false;

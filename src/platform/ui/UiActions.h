@@ -11,8 +11,9 @@
 //   drag     press at the next frame, then `steps` moves of screenDelta / steps one frame each,
 //            then the release a frame later (steps + 2 frames in all).
 //
-// Every action returns false, with a log line, when the element has no RectTransform (nothing to
-// aim at) or, for release, when it is not being held by press.
+// Every action returns false, with a log line, when the element is hidden (not active in the
+// hierarchy) or has no RectTransform (nothing to aim at) or, for release, when it is not being held
+// by press.
 
 #include "platform/core/Math.h"
 

@@ -157,12 +157,20 @@ TEST_F(UiContentTest, ActionsOnWhatCannotTakeThemSayWhy) {
     EventLog::instance().setEcho(false);
     EXPECT_FALSE(ui::release(engine.find("Canvas/Fire")));  // never pressed
     EXPECT_FALSE(ui::tap(engine.find("Menu")));             // no rectangle to aim at
+    // A hidden button takes no touch: one at its place would land on the look area under it.
+    SceneObject& high = engine.find("Canvas/High");
+    high.setActive(false);
+    EXPECT_FALSE(ui::tap(high));
+    EXPECT_FALSE(ui::press(high));
+    EXPECT_FALSE(ui::drag(high, Vec2(50.0f, 0.0f)));
     EventLog::instance().setEcho(true);
     int lines = 0;
     for (const LogEvent& e : EventLog::instance().entries())
         if (e.kind == "log" && e.data.dump().find("\"UI\"") != std::string::npos) ++lines;
-    EXPECT_EQ(lines, 2);
+    EXPECT_EQ(lines, 5);
     EXPECT_EQ(engine.engine().service<Input>().pendingEvents(), 0u);
+    engine.step(8);
+    EXPECT_EQ(engine.get<LookArea>("Canvas/Look").drags, 0);
 }
 
 }  // namespace
