@@ -11,6 +11,7 @@
 #include "platform/render/Material.h"
 #include "platform/render/MeshRenderer.h"
 #include "platform/render/ParticleSystem.h"
+#include "platform/render/RenderSettings.h"
 
 #include <glm/gtc/matrix_transform.hpp>
 
@@ -174,7 +175,7 @@ TEST_F(EffectsTest, ParticlesReachTheScreen) {
     EXPECT_GT(difference(smoky, render()), 0.001f) << "additive particles draw too";
 }
 
-TEST_F(EffectsTest, OcclusionShadesTheFootOfABoxButNotOpenGround) {
+TEST_F(EffectsTest, OcclusionShadesTheFootOfABoxButNotOpenGroundNorWhatFogHides) {
     Camera& cam = *camera->getComponent<Camera>();
     auto region = [&](const Frame& f, const Vec3& world) {
         Vec3 s = cam.worldToScreenPoint(world);
@@ -189,6 +190,16 @@ TEST_F(EffectsTest, OcclusionShadesTheFootOfABoxButNotOpenGround) {
     const Frame shaded = render();
     EXPECT_NEAR(region(shaded, open).g, region(plain, open).g, 0.01f) << "flat ground is not cover";
     EXPECT_LT(region(shaded, foot).g, region(plain, foot).g - 0.03f) << "the crate's foot is shaded";
+
+    // In fog that hides the crate (7 m away, fog over by 5 m) its foot shows no outline of shade.
+    auto& settings = test().scene().createObject("Settings").addComponent<RenderSettings>();
+    settings.setFog(true);
+    settings.setFogColor(Color(0.7f, 0.75f, 0.8f, 1));
+    settings.setFogDistances(1.0f, 5.0f);
+    ao.setEnabled(false);
+    const Frame fogged = render();
+    ao.setEnabled(true);
+    EXPECT_NEAR(region(render(), foot).g, region(fogged, foot).g, 0.005f) << "hidden by the fog, unshaded";
 }
 
 TEST_F(EffectsTest, RainDropsByTheEyeDoNotStreakAcrossTheScreen) {

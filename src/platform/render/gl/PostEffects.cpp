@@ -119,6 +119,9 @@ void Renderer::Impl::runEffects() {
         p.set("u_radius", std::max(ao->radius, 0.01f));
         p.set("u_intensity", std::clamp(ao->intensity, 0.0f, 1.0f));
         p.set("u_projScale", pc.projScale);
+        p.set("u_fog", pc.fog);
+        p.set("u_viewRay", pc.viewRay);
+        p.set("u_viewport", vp);
     };
     if (aoAlone && ambientOcclusion.valid()) {
         state.useProgram(ambientOcclusion.id());

@@ -224,6 +224,9 @@ struct Renderer::Impl {
         gl::RenderTarget* output = nullptr;
         Vec4 viewport{0.0f};
         float nearClip = 0.3f, farClip = 1000.0f, projScale = 1.0f;
+        /// The view's half extent at 1 m (x, y), and the fog its picture was drawn with.
+        Vec2 viewRay{1.0f};
+        Vec3 fog{0.0f};  // start, end, on
     } pending;
 
     // Scratch kept between frames so passes do not allocate.

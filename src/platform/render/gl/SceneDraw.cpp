@@ -14,6 +14,7 @@
 #include "platform/render/MeshRenderer.h"
 #include "platform/render/MeshSimplify.h"
 #include "platform/render/QualitySettings.h"
+#include "platform/render/RenderSettings.h"
 #include "platform/render/RenderWorld.h"
 #include "platform/render/Texture.h"
 #include "platform/render/gl/RendererImpl.h"
@@ -199,6 +200,10 @@ void Renderer::Impl::drawCamera(RenderWorld& world, Camera& camera) {
         pending.nearClip = camera.nearClipPlane;
         pending.farClip = camera.farClipPlane;
         pending.projScale = pass.proj[1][1] * vp.w * 0.5f;
+        pending.viewRay = Vec2(1.0f / pass.proj[0][0], 1.0f / pass.proj[1][1]);
+        const RenderSettings& rs =
+            world.renderSettings() ? *world.renderSettings() : RenderSettings::defaults();
+        pending.fog = Vec3(rs.fogStartDistance, rs.fogEndDistance, rs.fog ? 1.0f : 0.0f);
     }
 }
 

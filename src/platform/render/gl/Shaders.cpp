@@ -378,6 +378,9 @@ uniform vec2 u_texel;
 uniform float u_radius;    // metres
 uniform float u_intensity;
 uniform float u_projScale; // pixels per metre at 1 m
+uniform vec3 u_fog;        // start, end, on: the scene's linear fog
+uniform vec2 u_viewRay;    // the view's half extent at 1 m
+uniform vec4 u_viewport;   // pixels: x, y, width, height
 float linearDepth(vec2 uv) {
     float z = texture(u_depth, uv).r * 2.0 - 1.0;
     return 2.0 * u_clip.x * u_clip.y / (u_clip.y + u_clip.x - z * (u_clip.y - u_clip.x));
@@ -390,6 +393,14 @@ float occlusionSpin(vec2 p) {
 float occlusionAt(vec2 uv) {
     float d = linearDepth(uv);
     if (d > u_clip.y * 0.98) return 1.0;
+    // Shading drawn over the fog would outline what the fog hides: it fades as the surface does.
+    float seen = 1.0;
+    if (u_fog.z > 0.5) {
+        vec2 ndc = (gl_FragCoord.xy - u_viewport.xy) / u_viewport.zw * 2.0 - 1.0;
+        float dist = d * length(vec3(ndc * u_viewRay, 1.0));
+        seen = clamp((u_fog.y - dist) / max(u_fog.y - u_fog.x, 0.001), 0.0, 1.0);
+        if (seen <= 0.0) return 1.0;
+    }
     // Where the radius shrinks to a pixel or two the depth buffer's steps grow as deep as the cover
     // sought, so far away the shading fades out instead of turning to grain.
     float reachPx = u_radius * u_projScale / d;
@@ -422,7 +433,7 @@ float occlusionAt(vec2 uv) {
         occlusion += smoothstep(steep, steep * 2.0, rise) * (1.0 - smoothstep(u_radius, u_radius * 3.0, rise)) *
                      within;
     }
-    return 1.0 - u_intensity * fade * occlusion / 6.0;
+    return 1.0 - u_intensity * fade * seen * occlusion / 6.0;
 }
 )";
 
