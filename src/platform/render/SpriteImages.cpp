@@ -64,49 +64,36 @@ void forEachRow(int w, int h, const Row& row) {
     for (std::thread& t : workers) t.join();
 }
 
-/// An RGBA float canvas that shapes are painted onto, anti-aliased from their distances.
+/// An RGBA float canvas that shapes are painted onto, anti-aliased from their distances. The
+/// strokes are kept and drawn row by row when the texture is made: each pixel sees them in order,
+/// as it would stroke by stroke, without a float picture of the whole image in memory.
 class Canvas {
 public:
-    Canvas(int w, int h) : m_w(w), m_h(h), m_px(size_t(w) * size_t(h), Color(1, 1, 1, 0)) {}
+    Canvas(int w, int h) : m_w(w), m_h(h) {}
     int width() const { return m_w; }
     int height() const { return m_h; }
 
     /// Paints where `sd` (in pixels, given the pixel centre) is negative, colour per pixel.
-    void paint(const std::function<float(Vec2)>& sd, const std::function<Color(Vec2)>& color) {
-        forEachRow(m_w, m_h, [&](int y) {
-            for (int x = 0; x < m_w; ++x) {
-                Vec2 p(float(x) + 0.5f, float(y) + 0.5f);
-                float coverage = std::clamp(0.5f - sd(p), 0.0f, 1.0f);
-                if (coverage <= 0.0f) continue;
-                Color src = color(p);
-                src.a *= coverage;
-                Color& dst = m_px[size_t(y) * size_t(m_w) + size_t(x)];
-                float a = src.a + dst.a * (1.0f - src.a);
-                Vec3 rgb =
-                    a > 0.0f ? (Vec3(src) * src.a + Vec3(dst) * dst.a * (1.0f - src.a)) / a : Vec3(src);
-                dst = Color(rgb, a);
-            }
-        });
+    void paint(std::function<float(Vec2)> sd, std::function<Color(Vec2)> color) {
+        m_strokes.push_back({std::move(sd), std::move(color)});
     }
-    void paint(const std::function<float(Vec2)>& sd, const Color& c) {
-        paint(sd, [c](Vec2) { return c; });
+    void paint(std::function<float(Vec2)> sd, const Color& c) {
+        paint(std::move(sd), [c](Vec2) { return c; });
     }
     /// Cuts a shape out (makes it transparent), anti-aliased.
-    void erase(const std::function<float(Vec2)>& sd) {
-        forEachRow(m_w, m_h, [&](int y) {
-            for (int x = 0; x < m_w; ++x) {
-                float coverage = std::clamp(0.5f - sd(Vec2(float(x) + 0.5f, float(y) + 0.5f)), 0.0f, 1.0f);
-                m_px[size_t(y) * size_t(m_w) + size_t(x)].a *= 1.0f - coverage;
-            }
-        });
-    }
+    void erase(std::function<float(Vec2)> sd) { m_strokes.push_back({std::move(sd), nullptr}); }
+
     std::shared_ptr<Texture> toTexture() const {
         auto t = std::make_shared<Texture>(m_w, m_h, Color(0.0f));
         std::vector<uint8_t> bytes(size_t(m_w) * size_t(m_h) * 4);
         forEachRow(m_w, m_h, [&](int y) {
-            for (size_t i = size_t(y) * size_t(m_w), end = i + size_t(m_w); i < end; ++i)
+            std::vector<Color> row(size_t(m_w), Color(1, 1, 1, 0));
+            for (const Stroke& stroke : m_strokes)
+                stroke.color ? paintRow(stroke, y, row) : eraseRow(stroke, y, row);
+            uint8_t* out = &bytes[size_t(y) * size_t(m_w) * 4];
+            for (size_t i = 0; i < size_t(m_w); ++i)
                 for (int k = 0; k < 4; ++k)
-                    bytes[i * 4 + size_t(k)] = uint8_t(std::lround(clamp01(m_px[i][k]) * 255.0f));
+                    out[i * 4 + size_t(k)] = uint8_t(std::lround(clamp01(row[i][k]) * 255.0f));
         });
         t->setPixels(std::move(bytes));
         t->repeat = false;
@@ -114,8 +101,34 @@ public:
     }
 
 private:
+    /// A shape painted with a colour, or cut out when it has none.
+    struct Stroke {
+        std::function<float(Vec2)> sd;
+        std::function<Color(Vec2)> color;
+    };
+
+    void paintRow(const Stroke& stroke, int y, std::vector<Color>& row) const {
+        for (int x = 0; x < m_w; ++x) {
+            Vec2 p(float(x) + 0.5f, float(y) + 0.5f);
+            float coverage = std::clamp(0.5f - stroke.sd(p), 0.0f, 1.0f);
+            if (coverage <= 0.0f) continue;
+            Color src = stroke.color(p);
+            src.a *= coverage;
+            Color& dst = row[size_t(x)];
+            float a = src.a + dst.a * (1.0f - src.a);
+            Vec3 rgb = a > 0.0f ? (Vec3(src) * src.a + Vec3(dst) * dst.a * (1.0f - src.a)) / a : Vec3(src);
+            dst = Color(rgb, a);
+        }
+    }
+    void eraseRow(const Stroke& stroke, int y, std::vector<Color>& row) const {
+        for (int x = 0; x < m_w; ++x) {
+            float coverage = std::clamp(0.5f - stroke.sd(Vec2(float(x) + 0.5f, float(y) + 0.5f)), 0.0f, 1.0f);
+            row[size_t(x)].a *= 1.0f - coverage;
+        }
+    }
+
     int m_w, m_h;
-    std::vector<Color> m_px;
+    std::vector<Stroke> m_strokes;
 };
 
 Color specColor(const nlohmann::ordered_json& spec, const char* key, Color fallback) {
