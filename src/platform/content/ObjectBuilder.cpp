@@ -168,7 +168,19 @@ void ObjectBuilder::addComponents(SceneObject& object, const Json& list, const s
     }
 }
 
+void ObjectBuilder::makeAssetsAhead() const {
+    std::vector<std::pair<std::string, Json>> wanted;
+    for (const auto& p : m_pending)
+        for (const FieldInfo* f : p.component->type()->allFields()) {
+            if (f->assetKind.empty()) continue;
+            if (auto it = p.fields.find(f->name); it != p.fields.end() && !it->is_null())
+                wanted.emplace_back(f->assetKind, *it);
+        }
+    AssetLibrary::makeAhead(wanted);
+}
+
 void ObjectBuilder::applyFields(LoadContext& context) {
+    makeAssetsAhead();
     for (auto& p : m_pending) {
         const TypeInfo& type = *p.component->type();
         try {

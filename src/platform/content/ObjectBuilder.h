@@ -54,6 +54,8 @@ private:
         std::string objectPath;
     };
     void addComponents(SceneObject& object, const Json& list, const std::string& path, bool overriding);
+    /// The assets the pending fields name, made a few at once before the fields are read one by one.
+    void makeAssetsAhead() const;
     /// Tag, layer, active flag and placement, where the entry gives them.
     void applyObjectValues(SceneObject& object, const Json& entry, const std::string& path);
     [[noreturn]] void fail(const std::string& objectPath, const std::string& what) const;

@@ -381,6 +381,7 @@ std::shared_ptr<Asset> makeTextureSprite(const nlohmann::ordered_json& spec) {
 }
 
 const bool kRegistered = [] {
+    AssetLibrary::allowWorkers("sprite");
     AssetLibrary::registerGenerator("sprite", "white", makeWhite);
     AssetLibrary::registerGenerator("sprite", "panel",
                                     [](const nlohmann::ordered_json& s) { return makeRoundRect(s, false); });

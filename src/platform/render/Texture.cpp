@@ -131,6 +131,7 @@ std::shared_ptr<Asset> makeRenderTarget(const nlohmann::ordered_json& spec) {
 }
 
 const bool kRegistered = [] {
+    AssetLibrary::allowWorkers("texture");
     AssetLibrary::registerGenerator("texture", "white",
                                     [](const nlohmann::ordered_json& s) { return makeSolid(s, Color(1)); });
     AssetLibrary::registerGenerator(
