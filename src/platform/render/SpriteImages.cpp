@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <functional>
+#include <future>
 #include <stdexcept>
 #include <system_error>
 #include <thread>
@@ -40,14 +41,19 @@ float sdPolygon(Vec2 p, const std::vector<Vec2>& v) {
 }
 float opSub(float a, float b) { return std::max(a, -b); }
 
+/// Threads that share out the rows of an image: one for a small image.
+unsigned threadsFor(int w, int h) {
+    return size_t(w) * size_t(h) >= (size_t(1) << 18)
+               ? std::clamp(std::thread::hardware_concurrency(), 1u, 8u)
+               : 1u;
+}
+
 /// Calls `row(y)` for every row of an image of `h` rows and `w` columns. A big image (the scope's
 /// mask is a million pixels) shares its rows out among a few threads; every pixel depends on itself
 /// alone, so the bytes are the same however the rows are shared.
 template <class Row>
 void forEachRow(int w, int h, const Row& row) {
-    const unsigned threads = size_t(w) * size_t(h) >= (size_t(1) << 18)
-                                 ? std::clamp(std::thread::hardware_concurrency(), 1u, 8u)
-                                 : 1u;
+    const unsigned threads = threadsFor(w, h);
     // Interleaved rows, so that a shape's busy band is shared too.
     auto rows = [&](unsigned first) {
         for (int y = int(first); y < h; y += int(threads)) row(y);
@@ -84,7 +90,27 @@ public:
     void erase(std::function<float(Vec2)> sd) { m_strokes.push_back({std::move(sd), nullptr}); }
 
     std::shared_ptr<Texture> toTexture() const {
-        auto t = std::make_shared<Texture>(m_w, m_h, Color(0.0f));
+        std::shared_ptr<Texture> t;
+        // A big image (the scope's mask) is drawn on threads of its own while the load goes on; it is
+        // seldom shown at once, and the first to read its pixels waits for them.
+        if (threadsFor(m_w, m_h) > 1) {
+            try {
+                t = std::make_shared<Texture>(
+                    m_w, m_h, std::async(std::launch::async, [canvas = *this] { return canvas.draw(); }));
+            } catch (const std::system_error&) {
+                // no thread to be had: drawn here
+            }
+        }
+        if (!t) {
+            t = std::make_shared<Texture>(m_w, m_h, Color(0.0f));
+            t->setPixels(draw());
+        }
+        t->repeat = false;
+        return t;
+    }
+
+private:
+    std::vector<uint8_t> draw() const {
         std::vector<uint8_t> bytes(size_t(m_w) * size_t(m_h) * 4);
         forEachRow(m_w, m_h, [&](int y) {
             std::vector<Color> row(size_t(m_w), Color(1, 1, 1, 0));
@@ -95,12 +121,9 @@ public:
                 for (int k = 0; k < 4; ++k)
                     out[i * 4 + size_t(k)] = uint8_t(std::lround(clamp01(row[i][k]) * 255.0f));
         });
-        t->setPixels(std::move(bytes));
-        t->repeat = false;
-        return t;
+        return bytes;
     }
 
-private:
     /// A shape painted with a colour, or cut out when it has none.
     struct Stroke {
         std::function<float(Vec2)> sd;
