@@ -180,7 +180,6 @@ void ObjectBuilder::makeAssetsAhead() const {
 }
 
 void ObjectBuilder::applyFields(LoadContext& context) {
-    makeAssetsAhead();
     for (auto& p : m_pending) {
         const TypeInfo& type = *p.component->type();
         try {

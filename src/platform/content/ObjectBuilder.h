@@ -41,6 +41,8 @@ public:
 
     /// First pass: one object entry and its subtree.
     std::unique_ptr<SceneObject> build(const Json& entry, const std::string& parentPath);
+    /// Before the second pass: the assets the fields name, made a few at once on worker threads.
+    void makeAssetsAhead() const;
     /// Second pass: every field that the first pass met, references resolved by `context`.
     void applyFields(LoadContext& context);
 
@@ -54,8 +56,6 @@ private:
         std::string objectPath;
     };
     void addComponents(SceneObject& object, const Json& list, const std::string& path, bool overriding);
-    /// The assets the pending fields name, made a few at once before the fields are read one by one.
-    void makeAssetsAhead() const;
     /// Tag, layer, active flag and placement, where the entry gives them.
     void applyObjectValues(SceneObject& object, const Json& entry, const std::string& path);
     [[noreturn]] void fail(const std::string& objectPath, const std::string& what) const;
