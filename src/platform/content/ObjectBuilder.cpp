@@ -169,13 +169,12 @@ void ObjectBuilder::addComponents(SceneObject& object, const Json& list, const s
 }
 
 void ObjectBuilder::makeAssetsAhead() const {
-    std::vector<std::pair<std::string, Json>> wanted;
+    std::vector<std::pair<std::string, const Json*>> wanted;
     for (const auto& p : m_pending)
-        for (const FieldInfo* f : p.component->type()->allFields()) {
-            if (f->assetKind.empty()) continue;
-            if (auto it = p.fields.find(f->name); it != p.fields.end() && !it->is_null())
-                wanted.emplace_back(f->assetKind, *it);
-        }
+        for (const auto& [name, value] : p.fields.items())
+            if (const FieldInfo* f = p.component->type()->field(name);
+                f && !f->assetKind.empty() && !value.is_null())
+                wanted.emplace_back(f->assetKind, &value);
     AssetLibrary::makeAhead(wanted);
 }
 

@@ -27,8 +27,13 @@ Library& library() {
     return lib;
 }
 
-nlohmann::ordered_json fullSpec(const std::string& kind, const nlohmann::ordered_json& spec) {
-    return spec.is_string() ? nlohmann::ordered_json{{kind, spec}} : spec;
+/// The spec as the library keys it, an object naming the generator: `spec` itself, or one made in
+/// `made` from a bare name.
+const nlohmann::ordered_json& fullSpec(const std::string& kind, const nlohmann::ordered_json& spec,
+                                       nlohmann::ordered_json& made) {
+    if (!spec.is_string()) return spec;
+    made = nlohmann::ordered_json{{kind, spec}};
+    return made;
 }
 
 bool named(const std::string& kind, const nlohmann::ordered_json& spec) {
@@ -68,15 +73,16 @@ void AssetLibrary::allowWorkers(const std::string& kind) {
 }
 
 std::shared_ptr<Asset> AssetLibrary::get(const std::string& kind, const nlohmann::ordered_json& specIn) {
-    nlohmann::ordered_json spec = fullSpec(kind, specIn);
+    nlohmann::ordered_json made;
+    const nlohmann::ordered_json& spec = fullSpec(kind, specIn, made);
     if (!named(kind, spec))
         throw std::runtime_error("expected a " + kind + " name or {\"" + kind + "\": NAME, ...}");
     Library& lib = library();
     const std::string key = cacheKey(kind, spec);
-    const std::string name = spec[kind].get<std::string>();
     std::unique_lock lock(lib.mutex);
     lib.made.wait(lock, [&] { return !lib.making.count(key); });
     if (auto it = lib.cache.find(key); it != lib.cache.end()) return it->second;
+    const std::string name = spec[kind].get<std::string>();
     const Factory* found = findFactory(lib, kind, name);
     if (!found) throw std::runtime_error("unknown " + kind + " '" + name + "'");
     const Factory factory = *found;
@@ -110,7 +116,8 @@ std::shared_ptr<Asset> AssetLibrary::get(const std::string& kind, const nlohmann
     return asset;
 }
 
-void AssetLibrary::makeAhead(const std::vector<std::pair<std::string, nlohmann::ordered_json>>& wanted) {
+void AssetLibrary::makeAhead(
+    const std::vector<std::pair<std::string, const nlohmann::ordered_json*>>& wanted) {
     Library& lib = library();
     std::vector<std::pair<std::string, nlohmann::ordered_json>> jobs;
     {
@@ -118,11 +125,12 @@ void AssetLibrary::makeAhead(const std::vector<std::pair<std::string, nlohmann::
         std::lock_guard lock(lib.mutex);
         for (const auto& [kind, specIn] : wanted) {
             if (!lib.workerKinds.count(kind)) continue;
-            nlohmann::ordered_json spec = fullSpec(kind, specIn);
+            nlohmann::ordered_json made;
+            const nlohmann::ordered_json& spec = fullSpec(kind, *specIn, made);
             if (!named(kind, spec)) continue;
             std::string key = cacheKey(kind, spec);
             if (lib.cache.count(key) || !seen.insert(std::move(key)).second) continue;
-            jobs.emplace_back(kind, std::move(spec));
+            jobs.emplace_back(kind, spec);
         }
     }
     // One asset alone is made where it is asked for, as fast.

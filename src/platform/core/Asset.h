@@ -50,7 +50,8 @@ public:
     /// Makes those of these assets that are not made yet, several at once on worker threads, for `get`
     /// to find made. Only kinds that allow workers; an asset whose making fails or logs a line is left
     /// for `get` to make, and report, where it is asked for.
-    static void makeAhead(const std::vector<std::pair<std::string, nlohmann::ordered_json>>& wanted);
+    /// The specs are the caller's, and live through the call.
+    static void makeAhead(const std::vector<std::pair<std::string, const nlohmann::ordered_json*>>& wanted);
     /// Forgets every made asset (generators stay).
     static void clearCache();
 };

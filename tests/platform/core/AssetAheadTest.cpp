@@ -62,7 +62,18 @@ const bool kRegistered = [] {
     return true;
 }();
 
-using Wanted = std::vector<std::pair<std::string, nlohmann::ordered_json>>;
+/// Specs, and the library's request for them.
+struct Wanted {
+    std::vector<std::pair<std::string, nlohmann::ordered_json>> specs;
+    void add(const std::string& kind, nlohmann::ordered_json spec) {
+        specs.emplace_back(kind, std::move(spec));
+    }
+    void makeAhead() const {
+        std::vector<std::pair<std::string, const nlohmann::ordered_json*>> wanted;
+        for (const auto& [kind, spec] : specs) wanted.emplace_back(kind, &spec);
+        AssetLibrary::makeAhead(wanted);
+    }
+};
 
 nlohmann::ordered_json spec(const std::string& kind, const std::string& name, int n) {
     return {{kind, name}, {"n", n}};
@@ -86,8 +97,8 @@ struct AssetAhead : ::testing::Test {
 
 TEST_F(AssetAhead, MadeAheadIsWhatGetServesAndEachSpecIsMadeOnce) {
     Wanted wanted;
-    for (int n = 0; n < 40; ++n) wanted.emplace_back("ahead", spec("ahead", "plain", n % 20));
-    AssetLibrary::makeAhead(wanted);
+    for (int n = 0; n < 40; ++n) wanted.add("ahead", spec("ahead", "plain", n % 20));
+    wanted.makeAhead();
     EXPECT_EQ(g_made, 20) << "a spec asked for twice is made once";
     for (int n = 0; n < 20; ++n) {
         auto a = std::dynamic_pointer_cast<Counted>(AssetLibrary::get("ahead", spec("ahead", "plain", n)));
@@ -99,8 +110,8 @@ TEST_F(AssetAhead, MadeAheadIsWhatGetServesAndEachSpecIsMadeOnce) {
 
 TEST_F(AssetAhead, APartAskedForOnManyThreadsIsMadeOnceAndShared) {
     Wanted wanted;
-    for (int n = 0; n < 16; ++n) wanted.emplace_back("ahead", spec("ahead", "whole", n));
-    AssetLibrary::makeAhead(wanted);
+    for (int n = 0; n < 16; ++n) wanted.add("ahead", spec("ahead", "whole", n));
+    wanted.makeAhead();
     EXPECT_EQ(g_partsMade, 1);
     auto whole = std::dynamic_pointer_cast<Counted>(AssetLibrary::get("ahead", spec("ahead", "whole", 7)));
     EXPECT_EQ(whole->value, 107);
@@ -108,7 +119,10 @@ TEST_F(AssetAhead, APartAskedForOnManyThreadsIsMadeOnceAndShared) {
 
 TEST_F(AssetAhead, WhatFailsOrLogsIsLeftForGetToMakeAndReport) {
     EventLog::instance().setEcho(false);
-    AssetLibrary::makeAhead({{"ahead", spec("ahead", "chatty", 1)}, {"ahead", spec("ahead", "broken", 1)}});
+    Wanted wanted;
+    wanted.add("ahead", spec("ahead", "chatty", 1));
+    wanted.add("ahead", spec("ahead", "broken", 1));
+    wanted.makeAhead();
     EXPECT_EQ(logLines("chatty says so"), 0) << "nothing is said ahead of time";
     const int madeAhead = g_made;
     AssetLibrary::get("ahead", spec("ahead", "chatty", 1));
@@ -119,7 +133,10 @@ TEST_F(AssetAhead, WhatFailsOrLogsIsLeftForGetToMakeAndReport) {
 }
 
 TEST_F(AssetAhead, OnlyKindsThatAllowWorkersAreMadeAhead) {
-    AssetLibrary::makeAhead({{"serial", spec("serial", "plain", 1)}, {"serial", spec("serial", "plain", 2)}});
+    Wanted wanted;
+    wanted.add("serial", spec("serial", "plain", 1));
+    wanted.add("serial", spec("serial", "plain", 2));
+    wanted.makeAhead();
     EXPECT_EQ(g_made, 0);
 }
 
