@@ -25,6 +25,9 @@ void buildInto(Scene& scene, const Json& doc, const std::string& origin, Templat
     ObjectBuilder builder(origin, templates);
     for (auto& entry : doc["objects"]) scene.adopt(builder.build(entry, ""));
     SceneContext context(scene, templates);
+    // A template's assets are made one by one as it is read: most are parts of one mesh, which would
+    // only wait for each other.
+    builder.makeAssetsAhead();
     builder.applyFields(context);
 }
 }  // namespace

@@ -168,6 +168,16 @@ void ObjectBuilder::addComponents(SceneObject& object, const Json& list, const s
     }
 }
 
+void ObjectBuilder::makeAssetsAhead() const {
+    std::vector<std::pair<std::string, const Json*>> wanted;
+    for (const auto& p : m_pending)
+        for (const auto& [name, value] : p.fields.items())
+            if (const FieldInfo* f = p.component->type()->field(name);
+                f && !f->assetKind.empty() && !value.is_null())
+                wanted.emplace_back(f->assetKind, &value);
+    AssetLibrary::makeAhead(wanted);
+}
+
 void ObjectBuilder::applyFields(LoadContext& context) {
     for (auto& p : m_pending) {
         const TypeInfo& type = *p.component->type();

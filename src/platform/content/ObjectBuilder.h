@@ -41,6 +41,8 @@ public:
 
     /// First pass: one object entry and its subtree.
     std::unique_ptr<SceneObject> build(const Json& entry, const std::string& parentPath);
+    /// Before the second pass: the assets the fields name, made a few at once on worker threads.
+    void makeAssetsAhead() const;
     /// Second pass: every field that the first pass met, references resolved by `context`.
     void applyFields(LoadContext& context);
 

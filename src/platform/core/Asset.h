@@ -9,6 +9,8 @@
 #include <memory>
 #include <string>
 #include <string_view>
+#include <utility>
+#include <vector>
 
 namespace hunt {
 
@@ -42,6 +44,14 @@ public:
     /// The asset for `spec`: an object with a `kind` key naming the generator, or just the name.
     /// Throws std::runtime_error naming what is unknown.
     static std::shared_ptr<Asset> get(const std::string& kind, const nlohmann::ordered_json& spec);
+    /// Lets a kind's generators run on worker threads, several at once (`makeAhead`): each makes the
+    /// same asset from the same spec on any thread, and shares nothing but the library.
+    static void allowWorkers(const std::string& kind);
+    /// Makes those of these assets that are not made yet, several at once on worker threads, for `get`
+    /// to find made. Only kinds that allow workers; an asset whose making fails or logs a line is left
+    /// for `get` to make, and report, where it is asked for.
+    /// The specs are the caller's, and live through the call.
+    static void makeAhead(const std::vector<std::pair<std::string, const nlohmann::ordered_json*>>& wanted);
     /// Forgets every made asset (generators stay).
     static void clearCache();
 };

@@ -335,6 +335,17 @@ struct FieldCodec<std::shared_ptr<A>, std::enable_if_t<std::is_base_of_v<Asset, 
     static void copy(std::shared_ptr<A>& f, const std::shared_ptr<A>& o, const CloneMap&) { f = o; }
 };
 
+/// The asset kind a field of type F holds ("clip"); empty for a field that holds no asset.
+template <class F>
+struct AssetFieldKind {
+    static std::string get() { return {}; }
+};
+template <class A>
+requires std::is_base_of_v<Asset, A>
+struct AssetFieldKind<std::shared_ptr<A>> {
+    static std::string get() { return A::kKind; }
+};
+
 // ---- Shapes ------------------------------------------------------------------------------------
 
 /// The JSON a record's fields take, for readers that only have text (the save store's XML): its

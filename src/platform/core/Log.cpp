@@ -22,6 +22,9 @@ std::vector<LogEvent> EventLog::take() {
 namespace log {
 
 namespace {
+thread_local int t_quietDepth = 0;
+thread_local bool t_quietWrote = false;
+
 const char* levelName(LogLevel level) {
     switch (level) {
         case LogLevel::Debug:
@@ -40,12 +43,29 @@ const char* levelName(LogLevel level) {
 void write(LogLevel level, std::string_view tag, std::string_view message) {
     EventLog& events = EventLog::instance();
     if (level < events.minimumLevel()) return;
+    if (t_quietDepth > 0) {
+        t_quietWrote = true;
+        return;
+    }
     if (events.echo()) {
         std::fprintf(stderr, "%.*s: %.*s\n", int(tag.size()), tag.data(), int(message.size()),
                      message.data());
     }
     events.record("log", {{"level", levelName(level)}, {"tag", tag}, {"text", message}});
 }
+
+QuietScope::QuietScope() : m_outerWrote(t_quietWrote) {
+    t_quietWrote = false;
+    ++t_quietDepth;
+}
+
+QuietScope::~QuietScope() {
+    --t_quietDepth;
+    t_quietWrote = m_outerWrote || t_quietWrote;
+}
+
+bool QuietScope::wrote() const { return t_quietWrote; }
+bool QuietScope::active() { return t_quietDepth > 0; }
 
 }  // namespace log
 }  // namespace hunt

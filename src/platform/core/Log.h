@@ -51,6 +51,24 @@ inline void debug(std::string_view tag, std::string_view message) { write(LogLev
 inline void info(std::string_view tag, std::string_view message) { write(LogLevel::Info, tag, message); }
 inline void warn(std::string_view tag, std::string_view message) { write(LogLevel::Warning, tag, message); }
 inline void error(std::string_view tag, std::string_view message) { write(LogLevel::Error, tag, message); }
+
+/// While one lives, the lines this thread writes are neither printed nor recorded, only noted: work
+/// done ahead of time on a worker is thrown away when it had something to say, and done again where
+/// its lines belong. A scope inside another passes on to it what it noted.
+class QuietScope {
+public:
+    QuietScope();
+    ~QuietScope();
+    QuietScope(const QuietScope&) = delete;
+    QuietScope& operator=(const QuietScope&) = delete;
+    /// Whether a line was written inside this scope (so far).
+    bool wrote() const;
+    /// Whether this thread is inside a quiet scope.
+    static bool active();
+
+private:
+    bool m_outerWrote;
+};
 }  // namespace log
 
 }  // namespace hunt

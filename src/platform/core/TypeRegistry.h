@@ -38,6 +38,8 @@ struct FieldInfo {
     std::function<void(void* self, const void* original, const CloneMap& map)> copy;
     /// The JSON kind of the value, see fieldShape.
     std::function<Json()> shape;
+    /// The kind of asset the field holds ("mesh"); empty for a field that holds none.
+    std::string assetKind;
 };
 
 /// Runtime state: read-only, dumped, never loaded or copied.
@@ -136,7 +138,7 @@ public:
                 FieldCodec<F>::copy(static_cast<T*>(self)->*member, static_cast<const T*>(original)->*member,
                                     map);
             },
-            &fieldShape<F>});
+            &fieldShape<F>, AssetFieldKind<F>::get()});
         return *this;
     }
 
@@ -159,7 +161,7 @@ public:
                           FieldCodec<V>::copy(value, (static_cast<const T*>(original)->*getter)(), map);
                           (static_cast<T*>(self)->*setter)(value);
                       },
-                      &fieldShape<V>});
+                      &fieldShape<V>, AssetFieldKind<V>::get()});
         return *this;
     }
 

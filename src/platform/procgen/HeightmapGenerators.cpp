@@ -87,7 +87,8 @@ std::shared_ptr<Asset> makeFromLayout(const Json& spec, const Layout& layout) {
 }
 
 [[maybe_unused]] const bool kRegistered =
-    (AssetLibrary::registerGenerator("heightmap", "hills", makeHills),
+    (AssetLibrary::allowWorkers("heightmap"),
+     AssetLibrary::registerGenerator("heightmap", "hills", makeHills),
      AssetLibrary::registerGenerator("heightmap", "forest", makeForest),
      AssetLibrary::registerGenerator(
          "heightmap", "mountain",

@@ -3,6 +3,8 @@
 #include "platform/core/Asset.h"
 #include "platform/core/Log.h"
 
+#include <mutex>
+
 namespace hunt::gen {
 
 std::shared_ptr<Mesh> extractPart(const Mesh& whole, const std::string& name) {
@@ -47,6 +49,9 @@ std::shared_ptr<Mesh> partOf(const nlohmann::ordered_json& spec) {
     nlohmann::ordered_json wholeSpec = spec;
     wholeSpec.erase("part");
     auto whole = std::dynamic_pointer_cast<Mesh>(AssetLibrary::get("mesh", wholeSpec));
+    // Parts of one whole may be made on several threads at once; its triangles come back for one at a time.
+    static std::mutex wholeMeshes;
+    std::lock_guard lock(wholeMeshes);
     bool wasReleased = whole->restoreGeometry();
     std::shared_ptr<Mesh> part;
     if (!spec["part"].is_string()) {
@@ -62,6 +67,7 @@ std::shared_ptr<Mesh> partOf(const nlohmann::ordered_json& spec) {
 }  // namespace
 
 bool registerMeshGenerator(const std::string& name, MeshMaker make) {
+    AssetLibrary::allowWorkers("mesh");
     AssetLibrary::registerGenerator(
         "mesh", name, [make](const nlohmann::ordered_json& spec) -> std::shared_ptr<Asset> {
             if (spec.is_object() && spec.contains("part")) {

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <functional>
+#include <future>
 #include <stdexcept>
 #include <system_error>
 #include <thread>
@@ -40,14 +41,19 @@ float sdPolygon(Vec2 p, const std::vector<Vec2>& v) {
 }
 float opSub(float a, float b) { return std::max(a, -b); }
 
+/// Threads that share out the rows of an image: one for a small image.
+unsigned threadsFor(int w, int h) {
+    return size_t(w) * size_t(h) >= (size_t(1) << 18)
+               ? std::clamp(std::thread::hardware_concurrency(), 1u, 8u)
+               : 1u;
+}
+
 /// Calls `row(y)` for every row of an image of `h` rows and `w` columns. A big image (the scope's
 /// mask is a million pixels) shares its rows out among a few threads; every pixel depends on itself
 /// alone, so the bytes are the same however the rows are shared.
 template <class Row>
 void forEachRow(int w, int h, const Row& row) {
-    const unsigned threads = size_t(w) * size_t(h) >= (size_t(1) << 18)
-                                 ? std::clamp(std::thread::hardware_concurrency(), 1u, 8u)
-                                 : 1u;
+    const unsigned threads = threadsFor(w, h);
     // Interleaved rows, so that a shape's busy band is shared too.
     auto rows = [&](unsigned first) {
         for (int y = int(first); y < h; y += int(threads)) row(y);
@@ -64,58 +70,88 @@ void forEachRow(int w, int h, const Row& row) {
     for (std::thread& t : workers) t.join();
 }
 
-/// An RGBA float canvas that shapes are painted onto, anti-aliased from their distances.
+/// An RGBA float canvas that shapes are painted onto, anti-aliased from their distances. The
+/// strokes are kept and drawn row by row when the texture is made: each pixel sees them in order,
+/// as it would stroke by stroke, without a float picture of the whole image in memory.
 class Canvas {
 public:
-    Canvas(int w, int h) : m_w(w), m_h(h), m_px(size_t(w) * size_t(h), Color(1, 1, 1, 0)) {}
+    Canvas(int w, int h) : m_w(w), m_h(h) {}
     int width() const { return m_w; }
     int height() const { return m_h; }
 
     /// Paints where `sd` (in pixels, given the pixel centre) is negative, colour per pixel.
-    void paint(const std::function<float(Vec2)>& sd, const std::function<Color(Vec2)>& color) {
-        forEachRow(m_w, m_h, [&](int y) {
-            for (int x = 0; x < m_w; ++x) {
-                Vec2 p(float(x) + 0.5f, float(y) + 0.5f);
-                float coverage = std::clamp(0.5f - sd(p), 0.0f, 1.0f);
-                if (coverage <= 0.0f) continue;
-                Color src = color(p);
-                src.a *= coverage;
-                Color& dst = m_px[size_t(y) * size_t(m_w) + size_t(x)];
-                float a = src.a + dst.a * (1.0f - src.a);
-                Vec3 rgb =
-                    a > 0.0f ? (Vec3(src) * src.a + Vec3(dst) * dst.a * (1.0f - src.a)) / a : Vec3(src);
-                dst = Color(rgb, a);
-            }
-        });
+    void paint(std::function<float(Vec2)> sd, std::function<Color(Vec2)> color) {
+        m_strokes.push_back({std::move(sd), std::move(color)});
     }
-    void paint(const std::function<float(Vec2)>& sd, const Color& c) {
-        paint(sd, [c](Vec2) { return c; });
+    void paint(std::function<float(Vec2)> sd, const Color& c) {
+        paint(std::move(sd), [c](Vec2) { return c; });
     }
     /// Cuts a shape out (makes it transparent), anti-aliased.
-    void erase(const std::function<float(Vec2)>& sd) {
-        forEachRow(m_w, m_h, [&](int y) {
-            for (int x = 0; x < m_w; ++x) {
-                float coverage = std::clamp(0.5f - sd(Vec2(float(x) + 0.5f, float(y) + 0.5f)), 0.0f, 1.0f);
-                m_px[size_t(y) * size_t(m_w) + size_t(x)].a *= 1.0f - coverage;
-            }
-        });
-    }
+    void erase(std::function<float(Vec2)> sd) { m_strokes.push_back({std::move(sd), nullptr}); }
+
     std::shared_ptr<Texture> toTexture() const {
-        auto t = std::make_shared<Texture>(m_w, m_h, Color(0.0f));
-        std::vector<uint8_t> bytes(size_t(m_w) * size_t(m_h) * 4);
-        forEachRow(m_w, m_h, [&](int y) {
-            for (size_t i = size_t(y) * size_t(m_w), end = i + size_t(m_w); i < end; ++i)
-                for (int k = 0; k < 4; ++k)
-                    bytes[i * 4 + size_t(k)] = uint8_t(std::lround(clamp01(m_px[i][k]) * 255.0f));
-        });
-        t->setPixels(std::move(bytes));
+        std::shared_ptr<Texture> t;
+        // A big image (the scope's mask) is drawn on threads of its own while the load goes on; it is
+        // seldom shown at once, and the first to read its pixels waits for them.
+        if (threadsFor(m_w, m_h) > 1) {
+            try {
+                t = std::make_shared<Texture>(
+                    m_w, m_h, std::async(std::launch::async, [canvas = *this] { return canvas.draw(); }));
+            } catch (const std::system_error&) {
+                // no thread to be had: drawn here
+            }
+        }
+        if (!t) {
+            t = std::make_shared<Texture>(m_w, m_h, Color(0.0f));
+            t->setPixels(draw());
+        }
         t->repeat = false;
         return t;
     }
 
 private:
+    std::vector<uint8_t> draw() const {
+        std::vector<uint8_t> bytes(size_t(m_w) * size_t(m_h) * 4);
+        forEachRow(m_w, m_h, [&](int y) {
+            std::vector<Color> row(size_t(m_w), Color(1, 1, 1, 0));
+            for (const Stroke& stroke : m_strokes)
+                stroke.color ? paintRow(stroke, y, row) : eraseRow(stroke, y, row);
+            uint8_t* out = &bytes[size_t(y) * size_t(m_w) * 4];
+            for (size_t i = 0; i < size_t(m_w); ++i)
+                for (int k = 0; k < 4; ++k)
+                    out[i * 4 + size_t(k)] = uint8_t(std::lround(clamp01(row[i][k]) * 255.0f));
+        });
+        return bytes;
+    }
+
+    /// A shape painted with a colour, or cut out when it has none.
+    struct Stroke {
+        std::function<float(Vec2)> sd;
+        std::function<Color(Vec2)> color;
+    };
+
+    void paintRow(const Stroke& stroke, int y, std::vector<Color>& row) const {
+        for (int x = 0; x < m_w; ++x) {
+            Vec2 p(float(x) + 0.5f, float(y) + 0.5f);
+            float coverage = std::clamp(0.5f - stroke.sd(p), 0.0f, 1.0f);
+            if (coverage <= 0.0f) continue;
+            Color src = stroke.color(p);
+            src.a *= coverage;
+            Color& dst = row[size_t(x)];
+            float a = src.a + dst.a * (1.0f - src.a);
+            Vec3 rgb = a > 0.0f ? (Vec3(src) * src.a + Vec3(dst) * dst.a * (1.0f - src.a)) / a : Vec3(src);
+            dst = Color(rgb, a);
+        }
+    }
+    void eraseRow(const Stroke& stroke, int y, std::vector<Color>& row) const {
+        for (int x = 0; x < m_w; ++x) {
+            float coverage = std::clamp(0.5f - stroke.sd(Vec2(float(x) + 0.5f, float(y) + 0.5f)), 0.0f, 1.0f);
+            row[size_t(x)].a *= 1.0f - coverage;
+        }
+    }
+
     int m_w, m_h;
-    std::vector<Color> m_px;
+    std::vector<Stroke> m_strokes;
 };
 
 Color specColor(const nlohmann::ordered_json& spec, const char* key, Color fallback) {
@@ -368,6 +404,7 @@ std::shared_ptr<Asset> makeTextureSprite(const nlohmann::ordered_json& spec) {
 }
 
 const bool kRegistered = [] {
+    AssetLibrary::allowWorkers("sprite");
     AssetLibrary::registerGenerator("sprite", "white", makeWhite);
     AssetLibrary::registerGenerator("sprite", "panel",
                                     [](const nlohmann::ordered_json& s) { return makeRoundRect(s, false); });

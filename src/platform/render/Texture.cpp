@@ -131,6 +131,7 @@ std::shared_ptr<Asset> makeRenderTarget(const nlohmann::ordered_json& spec) {
 }
 
 const bool kRegistered = [] {
+    AssetLibrary::allowWorkers("texture");
     AssetLibrary::registerGenerator("texture", "white",
                                     [](const nlohmann::ordered_json& s) { return makeSolid(s, Color(1)); });
     AssetLibrary::registerGenerator(
@@ -156,7 +157,25 @@ Texture::Texture(int width, int height, const Color& fill) : m_width(width), m_h
     }
 }
 
+Texture::Texture(int width, int height, std::future<std::vector<uint8_t>> pixels)
+    : m_width(width), m_height(height), m_later(std::move(pixels)) {
+    assert(width > 0 && height > 0 && "Texture: width and height must be positive");
+}
+
+void Texture::settle() const {
+    if (!m_later.valid()) return;
+    m_pixels = m_later.get();
+    assert(m_pixels.size() == size_t(m_width) * size_t(m_height) * 4 &&
+           "Texture: the pixels made later hold width * height * 4 bytes");
+}
+
+const std::vector<uint8_t>& Texture::pixels() const {
+    settle();
+    return m_pixels;
+}
+
 Color Texture::pixel(int x, int y) const {
+    settle();
     if (m_pixels.empty()) return Color(0.0f);
     x = std::clamp(x, 0, m_width - 1);
     y = std::clamp(y, 0, m_height - 1);
@@ -167,6 +186,7 @@ Color Texture::pixel(int x, int y) const {
 void Texture::setPixel(int x, int y, const Color& c) {
     assert(x >= 0 && y >= 0 && x < m_width && y < m_height && !m_renderTarget &&
            "Texture::setPixel: inside the image, and not on a render target");
+    settle();
     uint8_t* p = &m_pixels[(size_t(y) * size_t(m_width) + size_t(x)) * 4];
     p[0] = toByte(c.r);
     p[1] = toByte(c.g);
@@ -178,6 +198,7 @@ void Texture::setPixel(int x, int y, const Color& c) {
 void Texture::setPixels(std::vector<uint8_t> rgba) {
     assert(rgba.size() == size_t(m_width) * size_t(m_height) * 4 &&
            "Texture::setPixels: width * height * 4 bytes");
+    settle();
     m_pixels = std::move(rgba);
     ++m_version;
 }
@@ -186,6 +207,7 @@ void Texture::makeRenderTarget(int width, int height) {
     m_width = width;
     m_height = height;
     m_renderTarget = true;
+    settle();
     m_pixels.clear();
     ++m_version;
 }

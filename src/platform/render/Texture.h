@@ -13,6 +13,7 @@
 #include "platform/core/Math.h"
 
 #include <cstdint>
+#include <future>
 #include <memory>
 #include <string>
 #include <vector>
@@ -25,11 +26,13 @@ public:
 
     Texture() = default;
     Texture(int width, int height, const Color& fill = Color(1.0f));
+    /// An image whose pixels are still being made, on another thread: the first reader waits for them.
+    Texture(int width, int height, std::future<std::vector<uint8_t>> pixels);
 
     int width() const { return m_width; }
     int height() const { return m_height; }
     /// RGBA8, rows from the bottom (GL's order), width * height * 4 bytes. Empty for render targets.
-    const std::vector<uint8_t>& pixels() const { return m_pixels; }
+    const std::vector<uint8_t>& pixels() const;
     Color pixel(int x, int y) const;
     void setPixel(int x, int y, const Color& c);
     /// Replaces every pixel; `rgba` must hold width * height * 4 bytes.
@@ -49,10 +52,14 @@ public:
     uint64_t version() const { return m_version; }
 
 private:
+    /// Takes the pixels made on another thread, waiting for them if need be.
+    void settle() const;
+
     int m_width = 0;
     int m_height = 0;
     bool m_renderTarget = false;
-    std::vector<uint8_t> m_pixels;
+    mutable std::vector<uint8_t> m_pixels;
+    mutable std::future<std::vector<uint8_t>> m_later;
     uint64_t m_version = 1;
 };
 

@@ -4,9 +4,11 @@
 #include "TestEngine.h"
 
 #include "platform/render/SpriteImages.h"
+#include "platform/render/Texture.h"
 
 #include <gtest/gtest.h>
 
+#include <future>
 #include <set>
 #include <string>
 
@@ -58,6 +60,27 @@ TEST(SpriteImages, ShapesAndTheirEdges) {
     auto white = sprite({{"sprite", "white"}});
     EXPECT_EQ(white->texture->pixel(1, 1), Color(1.0f));
     EXPECT_TRUE(sprite({{"sprite", "coin"}}) && sprite({{"sprite", "crosshair"}}));
+}
+
+TEST(SpriteImages, ABigSpriteDrawnWhileTheLoadGoesOnIsWhole) {
+    auto scope = sprite({{"sprite", "scope_mask"}, {"width", 1024}, {"height", 768}});
+    ASSERT_TRUE(scope && scope->texture);
+    EXPECT_EQ(scope->pixelSize(), Vec2(1024, 768)) << "known before the pixels are";
+    EXPECT_EQ(alphaAt(*scope, 0.02f, 0.02f), 1.0f) << "black outside the lens";
+    EXPECT_LT(alphaAt(*scope, 0.4f, 0.4f), 0.1f) << "clear inside";
+    EXPECT_EQ(alphaAt(*scope, 0.5f, 0.5f), 1.0f) << "the reticle crosses the middle";
+    EXPECT_EQ(scope->texture->pixels().size(), size_t(1024) * 768 * 4);
+}
+
+TEST(SpriteImages, PixelsMadeLaterReachEveryReaderAndEveryChange) {
+    std::promise<std::vector<uint8_t>> made;
+    Texture later(2, 1, made.get_future());
+    made.set_value({10, 20, 30, 255, 40, 50, 60, 255});
+    EXPECT_EQ(later.pixels()[4], 40);
+    Texture changed(2, 1, std::async(std::launch::async, [] { return std::vector<uint8_t>(8, 255); }));
+    changed.setPixel(0, 0, Color(0, 0, 0, 1));
+    EXPECT_EQ(changed.pixel(0, 0), Color(0, 0, 0, 1)) << "the change stays";
+    EXPECT_EQ(changed.pixel(1, 0), Color(1.0f)) << "over the pixels made later";
 }
 
 TEST(SpriteImages, TextureSpriteShowsATextureAndUnknownNamesStayPlain) {
