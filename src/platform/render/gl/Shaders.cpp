@@ -595,12 +595,16 @@ uniform float u_subpixel;
 uniform float u_edgeThreshold;
 out vec4 fragColor;
 float luma(vec3 c) { return dot(c, vec3(0.299, 0.587, 0.114)); }
+vec3 pixel(ivec2 p, ivec2 last) { return texelFetch(u_source, clamp(p, ivec2(0), last), 0).rgb; }
 void main() {
-    vec3 m = texture(u_source, v_src).rgb;
-    vec3 nw = texture(u_source, v_src + vec2(-1.0, -1.0) * u_texel).rgb;
-    vec3 ne = texture(u_source, v_src + vec2(1.0, -1.0) * u_texel).rgb;
-    vec3 sw = texture(u_source, v_src + vec2(-1.0, 1.0) * u_texel).rgb;
-    vec3 se = texture(u_source, v_src + vec2(1.0, 1.0) * u_texel).rgb;
+    // The source is as large as the target: the pixel and its diagonal neighbours are read whole,
+    // which costs a software rasteriser far less than filtered reads of the same texels.
+    ivec2 c = ivec2(gl_FragCoord.xy), last = textureSize(u_source, 0) - 1;
+    vec3 m = texelFetch(u_source, c, 0).rgb;
+    vec3 nw = pixel(c + ivec2(-1, -1), last);
+    vec3 ne = pixel(c + ivec2(1, -1), last);
+    vec3 sw = pixel(c + ivec2(-1, 1), last);
+    vec3 se = pixel(c + ivec2(1, 1), last);
     float lm = luma(m), lnw = luma(nw), lne = luma(ne), lsw = luma(sw), lse = luma(se);
     float lo = min(lm, min(min(lnw, lne), min(lsw, lse)));
     float hi = max(lm, max(max(lnw, lne), max(lsw, lse)));
