@@ -378,17 +378,17 @@ uniform vec2 u_texel;
 uniform float u_radius;    // metres
 uniform float u_intensity;
 uniform float u_projScale; // pixels per metre at 1 m
-float linearDepth(vec2 uv) {
-    float z = texture(u_depth, uv).r * 2.0 - 1.0;
-    return 2.0 * u_clip.x * u_clip.y / (u_clip.y + u_clip.x - z * (u_clip.y - u_clip.x));
-}
+// One over the distance is linear in the depth buffer's value: 1 / near at 0, 1 / far at 1. Samples
+// are read that way, which spares a software rasteriser most of the divisions per pixel.
+float inverseDepth(vec2 uv, vec2 line) { return line.x - texture(u_depth, uv).r * line.y; }
 float occlusionSpin(vec2 p) {
     vec3 p3 = fract(vec3(p.xyx) * 0.1031);
     p3 += dot(p3, p3.yzx + 33.33);
     return fract((p3.x + p3.y) * p3.z);
 }
 float occlusionAt(vec2 uv) {
-    float d = linearDepth(uv);
+    vec2 line = vec2(1.0 / u_clip.x, 1.0 / u_clip.x - 1.0 / u_clip.y);
+    float d = 1.0 / inverseDepth(uv, line);
     if (d > u_clip.y * 0.98) return 1.0;
     // Where the radius shrinks to a pixel or two the depth buffer's steps grow as deep as the cover
     // sought, so far away the shading fades out instead of turning to grain.
@@ -412,11 +412,11 @@ float occlusionAt(vec2 uv) {
     for (int i = 0; i < 6; ++i) {
         float t = (float(i) + 0.5) / 6.0;
         vec2 offset = turn * kDirections[i] * radiusPx * t * u_texel;
-        float ahead = linearDepth(uv + offset), behind = linearDepth(uv - offset);
-        float rise = d - 2.0 / (1.0 / ahead + 1.0 / behind) - depthStep;
+        float ahead = inverseDepth(uv + offset, line), behind = inverseDepth(uv - offset, line);
+        float rise = d - 2.0 / (ahead + behind) - depthStep;
         // Ground seen edge-on spans metres in a few pixels: only cover within the radius counts, and
         // only a steep one, not the shallow folds between the ground's facets.
-        float span = length(vec2(radiusPx * t * d / u_projScale, (ahead - behind) * 0.5));
+        float span = length(vec2(radiusPx * t * d / u_projScale, (behind - ahead) / (ahead * behind) * 0.5));
         float within = 1.0 - smoothstep(u_radius * 2.0, u_radius * 4.0, span);
         float steep = 0.05 + 0.3 * span;
         occlusion += smoothstep(steep, steep * 2.0, rise) * (1.0 - smoothstep(u_radius, u_radius * 3.0, rise)) *
