@@ -550,7 +550,9 @@ void main() {
     col *= u_exposure;
     col = u_filmic != 0 ? filmicCurve(col) : clamp(col, 0.0, 1.0);
     col = u_gain * (col + u_lift * (1.0 - col));
+#ifdef GAMMA
     col = pow(max(col, vec3(0.0)), 1.0 / max(u_gamma, vec3(0.01)));
+#endif
     float luma = dot(col, vec3(0.299, 0.587, 0.114));
     col = mix(vec3(luma), col, u_saturation);
     col = (col - 0.5) * u_contrast + 0.5;
