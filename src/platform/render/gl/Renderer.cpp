@@ -154,6 +154,8 @@ Renderer::Impl::Impl(Engine& e, Window& w) : engine(e), window(w) {
     glVertexAttribPointer(4, 4, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(10 * sizeof(float)));
     glBindVertexArray(0);
 
+    canCopyImages = epoxy_gl_version() >= 43 || epoxy_has_gl_extension("GL_ARB_copy_image");
+
     // Front faces wind clockwise once the view mirrors Z (see Camera::viewMatrix).
     glFrontFace(GL_CW);
     gl::checkErrors("renderer set-up");
@@ -176,6 +178,8 @@ Renderer::Impl::~Impl() {
         if (sight.query) glDeleteQueries(1, &sight.query);
     if (shadowFbo) glDeleteFramebuffers(1, &shadowFbo);
     if (shadowDepth) gl::deleteTextures(1, &shadowDepth);
+    if (stillShadowFbo) glDeleteFramebuffers(1, &stillShadowFbo);
+    if (stillShadowDepth) gl::deleteTextures(1, &stillShadowDepth);
     glDeleteVertexArrays(1, &waterGrid.vao);
     glDeleteBuffers(1, &waterGrid.vbo);
     glDeleteBuffers(1, &waterGrid.ibo);

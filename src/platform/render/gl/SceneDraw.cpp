@@ -208,7 +208,7 @@ void Renderer::Impl::drawPass(RenderWorld& world, const Pass& pass) {
     ++building.passes;
 
     uploadFrame(pass, pass.viewport, world.scene(), pass.receiveShadows);
-    if (pass.receiveShadows) state.bindTexture(3, shadowDepth);
+    if (pass.receiveShadows) state.bindTexture(3, shadowTexture);
     {
         CpuTimer t(prepare);
         gatherGeometry(world, pass, false);
@@ -253,6 +253,7 @@ void Renderer::Impl::gatherGeometry(RenderWorld& world, const Pass& pass, bool c
             d.material = mat;
             d.mesh = gm;
             d.skinned = skinned;
+            d.renderer = r;
             d.model = model;
             // Transparent surfaces sort back to front by their centres, opaque ones front to back
             // by their nearest points (a ground tile under the camera comes first).
