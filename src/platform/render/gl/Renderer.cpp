@@ -205,6 +205,8 @@ gl::Program& Renderer::Impl::litProgram(uint32_t variant) {
     if (variant & kVariantSkinned) defines += "#define SKINNED\n";
     if (variant & kVariantAlphaTest) defines += "#define ALPHA_TEST\n";
     if (variant & kVariantShadows) defines += "#define SHADOWS\n";
+    if (variant & kVariantTexture) defines += "#define TEXTURE\n";
+    if (variant & kVariantGloss) defines += "#define GLOSS\n";
     gl::Program p("lit", joinShader(shaders::kLitVertex), joinShader(shaders::kLitFragment), defines);
     if (p.valid()) {
         glUseProgram(p.id());

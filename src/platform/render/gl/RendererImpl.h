@@ -336,6 +336,10 @@ enum LitVariant : uint32_t {
     kVariantSkinned = 1u << 1,
     kVariantAlphaTest = 1u << 2,
     kVariantShadows = 1u << 3,
+    /// The material has a main texture, and a highlight (glossiness above 0). llvmpipe runs both
+    /// sides of a branch on a uniform for every pixel, so what a material lacks is left out.
+    kVariantTexture = 1u << 4,
+    kVariantGloss = 1u << 5,
 };
 
 }  // namespace hunt::render

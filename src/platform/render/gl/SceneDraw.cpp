@@ -43,6 +43,8 @@ uint32_t variantFor(const Material& m, bool skinned, bool shadows) {
     if (s == "cutout" || (m.renderQueue() >= 2450 && m.renderQueue() < 2500)) v |= kVariantAlphaTest;
     if (skinned) v |= kVariantSkinned;
     if (shadows && !(v & kVariantUnlit)) v |= kVariantShadows;
+    if (m.getTexture("_MainTex")) v |= kVariantTexture;
+    if (!(v & kVariantUnlit) && m.getFloat("_Glossiness", 0.0f) > 0.0f) v |= kVariantGloss;
     return v;
 }
 
@@ -448,9 +450,7 @@ void Renderer::Impl::issue(const DrawItem& d, const gl::StreamSlice& slice, bool
                    m.isKeywordEnabled("_EMISSION") ? Vec3(m.getColor("_EmissionColor")) : Vec3(0.0f));
             p->set("u_cutoff", m.getFloat("_Cutoff", 0.5f));
             p->set("u_glossiness", m.getFloat("_Glossiness", 0.0f));
-            std::shared_ptr<Texture> tex = m.getTexture("_MainTex");
-            p->set("u_hasTexture", tex ? 1 : 0);
-            state.bindTexture(0, gpuTexture(tex));
+            state.bindTexture(0, gpuTexture(m.getTexture("_MainTex")));
             lastMaterial = &m;
             lastMaterialVersion = m.version();
         }

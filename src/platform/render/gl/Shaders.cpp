@@ -71,7 +71,6 @@ uniform vec4 u_color;
 uniform vec3 u_emission;
 uniform float u_cutoff;
 uniform float u_glossiness;
-uniform int u_hasTexture;
 uniform sampler2D u_mainTex;
 #ifdef SHADOWS
 uniform sampler2DShadow u_shadowMap;
@@ -92,7 +91,9 @@ float sunShadow(vec3 wp, vec3 n) {
 out vec4 fragColor;
 void main() {
     vec4 albedo = v_color * u_color;
-    if (u_hasTexture != 0) albedo *= texture(u_mainTex, v_uv);
+#ifdef TEXTURE
+    albedo *= texture(u_mainTex, v_uv);
+#endif
 #ifdef ALPHA_TEST
     if (albedo.a < u_cutoff) discard;
 #endif
@@ -108,11 +109,13 @@ void main() {
 #endif
     vec3 ambient = u_ambient.rgb * (0.8 + 0.2 * n.y);
     vec3 color = albedo.rgb * (ambient + u_sunColor.rgb * ndl * shadow);
-    if (u_glossiness > 0.0 && ndl > 0.0) {
+#ifdef GLOSS
+    if (ndl > 0.0) {
         vec3 v = normalize(u_cameraPos.xyz - v_worldPos);
         vec3 h = normalize(v + u_sunDir.xyz);
         color += u_sunColor.rgb * pow(max(dot(n, h), 0.0), 8.0 + 120.0 * u_glossiness) * u_glossiness * shadow;
     }
+#endif
 #endif
     color += u_emission;
     color = mix(u_fogColor.rgb, color, fogFactor(distance(v_worldPos, u_cameraPos.xyz)));
