@@ -329,6 +329,9 @@ struct Renderer::Impl {
 
 /// Metres around the point the camera looks at that the sun's shadow map covers (each way).
 inline constexpr float kShadowRange = 45.0f;
+/// Metres beyond a surface that its reads of the shadow map may reach: the lit shader reads 8 cm
+/// along the normal (against acne on slopes); the rest is a margin.
+inline constexpr float kShadowReadReach = 0.2f;
 
 /// Variant bits of the lit shader.
 enum LitVariant : uint32_t {
