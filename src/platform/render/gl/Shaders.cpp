@@ -542,7 +542,11 @@ void main() {
 #ifdef NIGHTVISION
     uv += (vec2(hash(v_uv * 913.0 + fract(u_time * 3.1)), hash(v_uv * 577.0 + fract(u_time * 5.7))) - 0.5) * u_nvNoise;
 #endif
+#ifdef SOURCE_PIXELS
+    vec3 col = texelFetch(u_source, ivec2(gl_FragCoord.xy), 0).rgb;
+#else
     vec3 col = texture(u_source, uv).rgb;
+#endif
 #ifdef AO
     col *= occlusionAt(v_src);
 #endif
