@@ -76,9 +76,9 @@ uniform sampler2D u_mainTex;
 uniform sampler2DShadow u_shadowMap;
 uniform vec2 u_shadowTexel;
 float sunShadow(vec3 wp, vec3 n) {
-    // A little along the normal against acne on slopes.
-    vec4 s = u_shadowMatrix * vec4(wp + n * 0.08, 1.0);
-    vec3 p = s.xyz / s.w;
+    // A little along the normal against acne on slopes. The sun's map is orthographic: its w is
+    // one, and no division is needed.
+    vec3 p = (u_shadowMatrix * vec4(wp + n * 0.08, 1.0)).xyz;
     if (p.x <= 0.0 || p.x >= 1.0 || p.y <= 0.0 || p.y >= 1.0 || p.z >= 1.0) return 1.0;
     float sum = 0.0;
     sum += texture(u_shadowMap, vec3(p.xy + vec2(-0.5, -0.5) * u_shadowTexel, p.z));
