@@ -105,7 +105,8 @@ Renderer::Impl::Impl(Engine& e, Window& w) : engine(e), window(w) {
     bloomExtract = gl::Program("bloom", shaders::kFullscreenVertex, shaders::kBloomExtractFragment);
     blur = gl::Program("blur", shaders::kFullscreenVertex, shaders::kBlurFragment);
     fxaa = gl::Program("fxaa", shaders::kFullscreenVertex, shaders::kFxaaFragment);
-    ui = gl::Program("ui", shaders::kUiVertex, shaders::kUiFragment);
+    ui = gl::Program("ui", shaders::kUiVertex, shaders::kUiFragment, "#define FILLS\n");
+    uiPlain = gl::Program("ui plain", shaders::kUiVertex, shaders::kUiFragment);
 
     // The water surface: a grid, so fog and waves vary across it.
     {
@@ -462,8 +463,8 @@ void Renderer::Impl::present() {
 }
 
 void Renderer::Impl::buildNextProgram() {
-    for (gl::Program* p : {&ui, &screenCopy, &copy, &sky, &blob, &particle, &water, &fxaa, &bloomExtract,
-                           &blur, &ambientOcclusion})
+    for (gl::Program* p : {&uiPlain, &ui, &screenCopy, &copy, &sky, &blob, &particle, &water, &fxaa,
+                           &bloomExtract, &blur, &ambientOcclusion})
         if (!p->built()) {
             p->build();
             return;

@@ -183,7 +183,8 @@ struct Renderer::Impl {
     std::unordered_map<uint32_t, gl::Program> litPrograms;
     std::unordered_map<uint32_t, gl::Program> shadowPrograms;
     std::unordered_map<uint32_t, gl::Program> compositePrograms;
-    gl::Program sky, water, particle, blob, copy, screenCopy, ambientOcclusion, bloomExtract, blur, fxaa, ui;
+    gl::Program sky, water, particle, blob, copy, screenCopy, ambientOcclusion, bloomExtract, blur, fxaa, ui,
+        uiPlain;
     GpuMesh waterGrid;
 
     // Targets: the cameras' picture (at the render scale), the finished frame for screenshots, a
@@ -259,6 +260,9 @@ struct Renderer::Impl {
     std::vector<float> uiVertices;
     std::vector<uint32_t> uiIndices;
     GLuint uiVao = 0, uiVbo = 0, uiIbo = 0;
+    /// A quad of the batch fills only part of itself (a bar, a clock): the batch draws with `ui`,
+    /// else with `uiPlain`, which llvmpipe spares the fill tests (it runs every branch per pixel).
+    bool uiFills = false;
     /// Pixels of the framebuffer the UI draws on.
     Vec2 uiSize{1.0f};
 

@@ -662,6 +662,7 @@ uniform sampler2D u_image;
 uniform sampler2D u_font;
 out vec4 fragColor;
 void main() {
+#ifdef FILLS
     int method = int(v_params.y + 0.5);
     float amount = v_params.z;
     int origin = int(v_params.w + 0.5) % 4;
@@ -681,6 +682,7 @@ void main() {
         a = fract(a + 1.0);
         if (a > amount) discard;
     }
+#endif
     if (v_params.x > 0.5) {
         float coverage = texture(u_font, v_uv).r;
         fragColor = vec4(v_color.rgb, v_color.a * coverage);
