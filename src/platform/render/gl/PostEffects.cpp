@@ -26,6 +26,10 @@ constexpr uint32_t kRain = 1u << 3;
 constexpr uint32_t kDrops = 1u << 4;
 constexpr uint32_t kNightVision = 1u << 5;
 constexpr uint32_t kOcclusion = 1u << 6;
+/// Tone mapping's gamma is not one: a power per channel, which llvmpipe pays dearly for.
+constexpr uint32_t kGamma = 1u << 7;
+/// The source is as large as the target and read where the pixel is: read whole, not filtered.
+constexpr uint32_t kSourcePixels = 1u << 8;
 
 template <class T>
 T* first(const std::vector<ImageEffect*>& effects) {
@@ -70,6 +74,8 @@ void Renderer::Impl::runEffects() {
     // With a combined pass to run anyway, the occlusion is worked out in it.
     const bool aoAlone = ao && !bits;
     if (ao && bits) bits |= kOcclusion;
+    if (tone && tone->gamma != Vec3(1.0f)) bits |= kGamma;
+    if (bits && !drops && !night) bits |= kSourcePixels;
     int passCount = (aoAlone ? 1 : 0) + (bits ? 1 : 0) + (aa ? 1 : 0);
     gl::RenderTarget* out = pc.output;
     const Vec4 vp = pc.viewport;
@@ -228,6 +234,8 @@ gl::Program& Renderer::Impl::compositeProgram(uint32_t bits) {
         std::string defines;
         if (bits & kBloom) defines += "#define BLOOM\n";
         if (bits & kTonemap) defines += "#define TONEMAP\n";
+        if (bits & kGamma) defines += "#define GAMMA\n";
+        if (bits & kSourcePixels) defines += "#define SOURCE_PIXELS\n";
         if (bits & kRamp) defines += "#define RAMP\n";
         if (bits & kRain) defines += "#define RAIN\n";
         if (bits & kDrops) defines += "#define DROPS\n";

@@ -105,7 +105,8 @@ Renderer::Impl::Impl(Engine& e, Window& w) : engine(e), window(w) {
     bloomExtract = gl::Program("bloom", shaders::kFullscreenVertex, shaders::kBloomExtractFragment);
     blur = gl::Program("blur", shaders::kFullscreenVertex, shaders::kBlurFragment);
     fxaa = gl::Program("fxaa", shaders::kFullscreenVertex, shaders::kFxaaFragment);
-    ui = gl::Program("ui", shaders::kUiVertex, shaders::kUiFragment);
+    ui = gl::Program("ui", shaders::kUiVertex, shaders::kUiFragment, "#define FILLS\n");
+    uiPlain = gl::Program("ui plain", shaders::kUiVertex, shaders::kUiFragment);
 
     // The water surface: a grid, so fog and waves vary across it.
     {
@@ -154,6 +155,8 @@ Renderer::Impl::Impl(Engine& e, Window& w) : engine(e), window(w) {
     glVertexAttribPointer(4, 4, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(10 * sizeof(float)));
     glBindVertexArray(0);
 
+    canCopyImages = epoxy_gl_version() >= 43 || epoxy_has_gl_extension("GL_ARB_copy_image");
+
     // Front faces wind clockwise once the view mirrors Z (see Camera::viewMatrix).
     glFrontFace(GL_CW);
     gl::checkErrors("renderer set-up");
@@ -176,6 +179,8 @@ Renderer::Impl::~Impl() {
         if (sight.query) glDeleteQueries(1, &sight.query);
     if (shadowFbo) glDeleteFramebuffers(1, &shadowFbo);
     if (shadowDepth) gl::deleteTextures(1, &shadowDepth);
+    if (stillShadowFbo) glDeleteFramebuffers(1, &stillShadowFbo);
+    if (stillShadowDepth) gl::deleteTextures(1, &stillShadowDepth);
     glDeleteVertexArrays(1, &waterGrid.vao);
     glDeleteBuffers(1, &waterGrid.vbo);
     glDeleteBuffers(1, &waterGrid.ibo);
@@ -201,6 +206,8 @@ gl::Program& Renderer::Impl::litProgram(uint32_t variant) {
     if (variant & kVariantSkinned) defines += "#define SKINNED\n";
     if (variant & kVariantAlphaTest) defines += "#define ALPHA_TEST\n";
     if (variant & kVariantShadows) defines += "#define SHADOWS\n";
+    if (variant & kVariantTexture) defines += "#define TEXTURE\n";
+    if (variant & kVariantGloss) defines += "#define GLOSS\n";
     gl::Program p("lit", joinShader(shaders::kLitVertex), joinShader(shaders::kLitFragment), defines);
     if (p.valid()) {
         glUseProgram(p.id());
@@ -470,8 +477,8 @@ void Renderer::Impl::present() {
 }
 
 void Renderer::Impl::buildNextProgram() {
-    for (gl::Program* p : {&ui, &screenCopy, &copy, &sky, &blob, &particle, &water, &fxaa, &bloomExtract,
-                           &blur, &ambientOcclusion})
+    for (gl::Program* p : {&uiPlain, &ui, &screenCopy, &copy, &sky, &blob, &particle, &water, &fxaa,
+                           &bloomExtract, &blur, &ambientOcclusion})
         if (!p->built()) {
             p->build();
             return;

@@ -2,7 +2,8 @@
 // The renderer's inside (internal to platform/render), shared by its parts:
 //   Renderer.cpp     frame lifecycle, targets, screenshots
 //   SceneDraw.cpp    one camera pass: gathering, culling, batching, instanced cells, LODs
-//   SceneSurfaces.cpp  sky, water and reflections, the sun's shadow map, particles, blob shadows
+//   SceneSurfaces.cpp  sky, water and reflections, particles, blob shadows
+//   ShadowMap.cpp    the sun's shadow map
 //   PostEffects.cpp  image effect chains
 //   UiDraw.cpp       canvases, the immediate-mode Gui, text
 
@@ -13,6 +14,7 @@
 #include "platform/render/gl/GlResources.h"
 #include "platform/render/gl/Renderer.h"
 
+#include <cstddef>
 #include <memory>
 #include <unordered_map>
 #include <vector>
@@ -148,6 +150,8 @@ struct DrawItem {
     const Material* material = nullptr;
     GpuMesh* mesh = nullptr;
     const SkinnedMeshRenderer* skinned = nullptr;
+    /// The single renderer drawn (null for instanced sets).
+    const MeshRenderer* renderer = nullptr;
     Mat4 model{1.0f};
     float distance = 0.0f;
     uint32_t program = 0;
@@ -179,15 +183,32 @@ struct Renderer::Impl {
     std::unordered_map<uint32_t, gl::Program> litPrograms;
     std::unordered_map<uint32_t, gl::Program> shadowPrograms;
     std::unordered_map<uint32_t, gl::Program> compositePrograms;
-    gl::Program sky, water, particle, blob, copy, screenCopy, ambientOcclusion, bloomExtract, blur, fxaa, ui;
+    gl::Program sky, water, particle, blob, copy, screenCopy, ambientOcclusion, bloomExtract, blur, fxaa, ui,
+        uiPlain;
     GpuMesh waterGrid;
 
     // Targets: the cameras' picture (at the render scale), the finished frame for screenshots, a
     // camera's own picture while its effects run, ping-pong and bloom buffers, the sun's shadows.
     gl::RenderTarget sceneTarget, finalTarget, cameraTarget, ping, pong, bloomA, bloomB, reflection;
+    // The map the scene reads (shadowTexture) is the still casters' map when nothing moves in it,
+    // else a copy of that with the moving casters drawn over it (ShadowMap.cpp).
     GLuint shadowFbo = 0, shadowDepth = 0;
+    GLuint stillShadowFbo = 0, stillShadowDepth = 0;
+    GLuint shadowTexture = 0;
     int shadowSize = 0;
     bool shadowReady = false;
+    /// The still casters' map needs glCopyImageSubData (GL 4.3 or ARB_copy_image).
+    bool canCopyImages = false;
+    /// What the maps hold (the light's matrix and the casters' meshes and places): the still map,
+    /// the still and moving casters in shadowTexture, and the still ones the frame before.
+    std::vector<std::byte> stillContents, heldStill, heldMoving, lastStill, nextStill, nextMoving;
+    struct CasterMotion {
+        Mat4 model{1.0f};
+        uint64_t stillSince = 0;
+    };
+    /// Where each single caster stood and since which frame.
+    std::unordered_map<const MeshRenderer*, CasterMotion> casterMotion, nextCasterMotion;
+    std::vector<DrawItem> movingCasters;
     /// World to the shadow map's texture space, and to its clip space.
     Mat4 shadowMatrix{1.0f};
     Mat4 shadowMatrixRaw{1.0f};
@@ -244,6 +265,9 @@ struct Renderer::Impl {
     std::vector<float> uiVertices;
     std::vector<uint32_t> uiIndices;
     GLuint uiVao = 0, uiVbo = 0, uiIbo = 0;
+    /// A quad of the batch fills only part of itself (a bar, a clock): the batch draws with `ui`,
+    /// else with `uiPlain`, which llvmpipe spares the fill tests (it runs every branch per pixel).
+    bool uiFills = false;
     /// Pixels of the framebuffer the UI draws on.
     Vec2 uiSize{1.0f};
 
@@ -279,7 +303,14 @@ struct Renderer::Impl {
     void drawParticles(RenderWorld& world, const Pass& pass);
     void drawBlobShadows(RenderWorld& world, const Pass& pass);
     void renderReflections(RenderWorld& world, const Pass& main);
+
+    // ---- ShadowMap.cpp
     void renderShadows(RenderWorld& world, const Pass& main);
+    /// Moves the single casters that moved within the last frames (and skinned ones) from
+    /// `opaque` to `movingCasters`.
+    void separateMovingCasters();
+    void drawShadowCasters(GLuint fbo, const std::vector<DrawItem>& items, const gl::StreamSlice& slice,
+                           bool clear);
     InstanceCells& cellsFor(const InstancedMeshRenderer& r);
     /// The simplified copy of `mesh` for far instances, or null.
     const std::shared_ptr<Mesh>& autoLod(const std::shared_ptr<Mesh>& mesh);
@@ -309,6 +340,9 @@ struct Renderer::Impl {
 
 /// Metres around the point the camera looks at that the sun's shadow map covers (each way).
 inline constexpr float kShadowRange = 45.0f;
+/// Metres beyond a surface that its reads of the shadow map may reach: the lit shader reads 8 cm
+/// along the normal (against acne on slopes); the rest is a margin.
+inline constexpr float kShadowReadReach = 0.2f;
 
 /// Variant bits of the lit shader.
 enum LitVariant : uint32_t {
@@ -316,6 +350,10 @@ enum LitVariant : uint32_t {
     kVariantSkinned = 1u << 1,
     kVariantAlphaTest = 1u << 2,
     kVariantShadows = 1u << 3,
+    /// The material has a main texture, and a highlight (glossiness above 0). llvmpipe runs both
+    /// sides of a branch on a uniform for every pixel, so what a material lacks is left out.
+    kVariantTexture = 1u << 4,
+    kVariantGloss = 1u << 5,
 };
 
 }  // namespace hunt::render

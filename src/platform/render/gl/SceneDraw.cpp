@@ -44,6 +44,8 @@ uint32_t variantFor(const Material& m, bool skinned, bool shadows) {
     if (s == "cutout" || (m.renderQueue() >= 2450 && m.renderQueue() < 2500)) v |= kVariantAlphaTest;
     if (skinned) v |= kVariantSkinned;
     if (shadows && !(v & kVariantUnlit)) v |= kVariantShadows;
+    if (m.getTexture("_MainTex")) v |= kVariantTexture;
+    if (!(v & kVariantUnlit) && m.getFloat("_Glossiness", 0.0f) > 0.0f) v |= kVariantGloss;
     return v;
 }
 
@@ -213,7 +215,7 @@ void Renderer::Impl::drawPass(RenderWorld& world, const Pass& pass) {
     ++building.passes;
 
     uploadFrame(pass, pass.viewport, world.scene(), pass.receiveShadows);
-    if (pass.receiveShadows) state.bindTexture(3, shadowDepth);
+    if (pass.receiveShadows) state.bindTexture(3, shadowTexture);
     {
         CpuTimer t(prepare);
         gatherGeometry(world, pass, false);
@@ -237,6 +239,14 @@ void Renderer::Impl::gatherGeometry(RenderWorld& world, const Pass& pass, bool c
     draws.clear();
     matrices.clear();
     const bool shadows = pass.receiveShadows && !castersOnly;
+    // The shadow map's box, widened by the reach of the reads: what lies wholly outside
+    // is lit throughout and draws without the shadow reads, which llvmpipe would make for every
+    // pixel regardless of the test that skips them.
+    const Frustum shadowBox = Frustum::fromMatrix(shadowMatrixRaw);
+    const Vec3 widen(kShadowReadReach);
+    auto inShadowBox = [&](const Bounds& b) {
+        return shadows && shadowBox.intersects(Bounds{b.min - widen, b.max + widen});
+    };
 
     for (MeshRenderer* r : world.meshRenderers) {
         if (!r->mesh || !(pass.mask & layers::mask(r->object().layer()))) continue;
@@ -258,11 +268,12 @@ void Renderer::Impl::gatherGeometry(RenderWorld& world, const Pass& pass, bool c
             d.material = mat;
             d.mesh = gm;
             d.skinned = skinned;
+            d.renderer = r;
             d.model = model;
             // Transparent surfaces sort back to front by their centres, opaque ones front to back
             // by their nearest points (a ground tile under the camera comes first).
             d.distance = see ? distance : nearest;
-            d.program = variantFor(*mat, skinned != nullptr, shadows && r->receiveShadows);
+            d.program = variantFor(*mat, skinned != nullptr, r->receiveShadows && inShadowBox(b));
             (see ? transparent : opaque).push_back(d);
         }
     }
@@ -274,7 +285,8 @@ void Renderer::Impl::gatherGeometry(RenderWorld& world, const Pass& pass, bool c
         const InstanceCells::Cell* cell;
         float nearest, farthest;
     };
-    static thread_local std::vector<Mat4> nearList, farList;
+    // Instances by mesh (near, far) and by whether they may fall in a shadow.
+    static thread_local std::vector<Mat4> lists[2][2];
     static thread_local std::vector<VisibleCell> visibleCells;
     for (InstancedMeshRenderer* r : world.instancedRenderers) {
         if (!r->mesh || !r->material || !(pass.mask & layers::mask(r->object().layer()))) continue;
@@ -298,9 +310,16 @@ void Renderer::Impl::gatherGeometry(RenderWorld& world, const Pass& pass, bool c
         // thins out: kept by a fixed draw of its own, with a chance that falls as it shrinks.
         const float minPixels = pass.projScale > 0.0f ? pass.minScreenRadius / pass.projScale : 0.0f;
         const float thinPixels = pass.projScale > 0.0f ? pass.detailPixels / pass.projScale : 0.0f;
-        nearList.clear();
-        farList.clear();
-        float nearDistance = 1e30f, farDistance = 1e30f;
+        float distances[2][2];
+        for (int lod = 0; lod < 2; ++lod)
+            for (int shade = 0; shade < 2; ++shade) {
+                lists[lod][shade].clear();
+                distances[lod][shade] = 1e30f;
+            }
+        auto take = [&](int lod, int shade, const Mat4* from, uint32_t count, float distance) {
+            lists[lod][shade].insert(lists[lod][shade].end(), from, from + count);
+            distances[lod][shade] = std::min(distances[lod][shade], distance);
+        };
         // Nearest cells first, so the depth test spares the pixels behind them.
         visibleCells.clear();
         for (const InstanceCells::Cell& cell : cells.cells) {
@@ -318,12 +337,11 @@ void Renderer::Impl::gatherGeometry(RenderWorld& world, const Pass& pass, bool c
             bool whole = farthest <= maxDist &&
                          cell.minRadius >= farthest * std::max(minPixels, thinPixels) &&
                          pass.frustum.contains(cell.bounds);
+            const int cellShade = inShadowBox(cell.bounds) ? 1 : 0;
             if (whole && farthest < lodDist) {
-                nearList.insert(nearList.end(), first, first + cell.count);
-                nearDistance = std::min(nearDistance, nearest);
+                take(0, cellShade, first, cell.count, nearest);
             } else if (whole && nearest >= lodDist) {
-                farList.insert(farList.end(), first, first + cell.count);
-                farDistance = std::min(farDistance, nearest);
+                take(1, cellShade, first, cell.count, nearest);
             } else {
                 for (uint32_t i = 0; i < cell.count; ++i) {
                     const Vec4& sphere = cells.spheres[cell.first + i];
@@ -333,31 +351,31 @@ void Renderer::Impl::gatherGeometry(RenderWorld& world, const Pass& pass, bool c
                     if (sphere.w < d * thinPixels && keepDraw(cell.first + i) >= sphere.w / (d * thinPixels))
                         continue;
                     const float reach = std::max(d - sphere.w, 0.0f);
-                    if (d >= lodDist) {
-                        farList.push_back(first[i]);
-                        farDistance = std::min(farDistance, reach);
-                    } else {
-                        nearList.push_back(first[i]);
-                        nearDistance = std::min(nearDistance, reach);
-                    }
+                    const int shade = cellShade && shadowBox.intersectsSphere(
+                                                       Vec4(Vec3(sphere), sphere.w + kShadowReadReach))
+                                          ? 1
+                                          : 0;
+                    take(d >= lodDist ? 1 : 0, shade, first + i, 1, reach);
                 }
             }
         }
         const Material* mat = r->material.get();
-        auto add = [&](GpuMesh* mesh, std::vector<Mat4>& list, float distance) {
+        auto add = [&](GpuMesh* mesh, std::vector<Mat4>& list, float distance, bool shaded) {
             if (list.empty() || !mesh) return;
             DrawItem d;
             d.material = mat;
             d.mesh = mesh;
             d.distance = distance;
-            d.program = variantFor(*mat, false, shadows);
+            d.program = variantFor(*mat, false, shaded);
             d.firstMatrix = uint32_t(matrices.size());
             d.matrixCount = uint32_t(list.size());
             matrices.insert(matrices.end(), list.begin(), list.end());
             (mat->isTransparent() && !castersOnly ? transparent : draws).push_back(d);
         };
-        add(gm, nearList, nearDistance);
-        add(lod, farList, farDistance);
+        for (int shade = 0; shade < 2; ++shade) {
+            add(gm, lists[0][shade], distances[0][shade], shade == 1);
+            add(lod, lists[1][shade], distances[1][shade], shade == 1);
+        }
     }
 }
 
@@ -452,9 +470,7 @@ void Renderer::Impl::issue(const DrawItem& d, const gl::StreamSlice& slice, bool
                    m.isKeywordEnabled("_EMISSION") ? Vec3(m.getColor("_EmissionColor")) : Vec3(0.0f));
             p->set("u_cutoff", m.getFloat("_Cutoff", 0.5f));
             p->set("u_glossiness", m.getFloat("_Glossiness", 0.0f));
-            std::shared_ptr<Texture> tex = m.getTexture("_MainTex");
-            p->set("u_hasTexture", tex ? 1 : 0);
-            state.bindTexture(0, gpuTexture(tex));
+            state.bindTexture(0, gpuTexture(m.getTexture("_MainTex")));
             lastMaterial = &m;
             lastMaterialVersion = m.version();
         }

@@ -1,10 +1,9 @@
-// What a pass adds around its geometry: the sky, water surfaces and their mirrored pictures, the
-// sun's shadow map, particles and blob shadows.
+// What a pass adds around its geometry: the sky, water surfaces and their mirrored pictures,
+// particles and blob shadows.
 
 #include "platform/core/Engine.h"
 #include "platform/core/Scene.h"
 #include "platform/render/BlobShadow.h"
-#include "platform/render/Light.h"
 #include "platform/render/Material.h"
 #include "platform/render/ParticleSystem.h"
 #include "platform/render/QualitySettings.h"
@@ -172,82 +171,6 @@ void Renderer::Impl::renderReflections(RenderWorld& world, const Pass& main) {
         reflectionFrame = engine.time().frameCount();
         return;  // one reflection a frame; other surfaces stay simple
     }
-}
-
-void Renderer::Impl::renderShadows(RenderWorld& world, const Pass& main) {
-    Light* sun = world.sun();
-    const QualityPreset& q = engine.service<QualitySettings>().preset();
-    int size = q.shadowQuality >= 2 ? 2048 : 1024;
-    if (shadowSize != size) {
-        if (!shadowFbo) glGenFramebuffers(1, &shadowFbo);
-        if (shadowDepth) gl::deleteTextures(1, &shadowDepth);
-        state.textures[3] = ~0u;
-        glActiveTexture(GL_TEXTURE0 + gl::kScratchUnit);
-        glGenTextures(1, &shadowDepth);
-        glBindTexture(GL_TEXTURE_2D, shadowDepth);
-        // 16 bits resolve about a centimetre over the map's 600 m of depth, which the offset
-        // against acne covers, at half the memory of 24.
-        glTexImage2D(GL_TEXTURE_2D, 0, GL_DEPTH_COMPONENT16, size, size, 0, GL_DEPTH_COMPONENT,
-                     GL_UNSIGNED_SHORT, nullptr);
-        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
-        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
-        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
-        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
-        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_COMPARE_MODE, GL_COMPARE_REF_TO_TEXTURE);
-        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_COMPARE_FUNC, GL_LEQUAL);
-        glBindFramebuffer(GL_FRAMEBUFFER, shadowFbo);
-        glFramebufferTexture2D(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_TEXTURE_2D, shadowDepth, 0);
-        glDrawBuffer(GL_NONE);
-        glReadBuffer(GL_NONE);
-        shadowSize = size;
-    }
-    // A square of the ground around the point the camera looks at, seen from the sun; its centre
-    // moves in whole texels so shadow edges do not crawl as the camera turns.
-    Vec3 forward = -Vec3(main.view[0][2], main.view[1][2], main.view[2][2]);
-    Vec3 centre = main.cameraPos + Vec3(forward.x, 0.0f, forward.z) * (kShadowRange * 0.5f);
-    Vec3 dir = glm::normalize(sun->direction());
-    Vec3 up = std::abs(dir.y) > 0.99f ? Vec3(0, 0, 1) : Vec3(0, 1, 0);
-    Mat4 lightView = glm::lookAt(Vec3(0.0f), dir, up);
-    Vec3 lc = Vec3(lightView * Vec4(centre, 1.0f));
-    float texel = 2.0f * kShadowRange / float(size);
-    lc.x = std::floor(lc.x / texel) * texel;
-    lc.y = std::floor(lc.y / texel) * texel;
-    Mat4 lightProj = glm::ortho(lc.x - kShadowRange, lc.x + kShadowRange, lc.y - kShadowRange,
-                                lc.y + kShadowRange, -lc.z - 300.0f, -lc.z + 300.0f);
-    shadowMatrixRaw = lightProj * lightView;
-    Mat4 bias = glm::translate(Mat4(1.0f), Vec3(0.5f)) * glm::scale(Mat4(1.0f), Vec3(0.5f));
-    shadowMatrix = bias * shadowMatrixRaw;
-
-    Pass p = main;
-    p.viewProj = shadowMatrixRaw;
-    p.frustum = Frustum::fromMatrix(shadowMatrixRaw);
-    p.cameraPos = centre;
-    p.receiveShadows = false;
-    p.projScale = 0.0f;
-    {
-        CpuTimer t(prepare);
-        gatherGeometry(world, p, true);
-        buildDraws(p);
-    }
-    if (draws.empty()) {
-        shadowReady = false;
-        shadowFrame = engine.time().frameCount();
-        return;
-    }
-    gl::StreamSlice slice = stream->write(matrices.data(), matrices.size() * sizeof(Mat4));
-    glBindFramebuffer(GL_FRAMEBUFFER, shadowFbo);
-    glViewport(0, 0, size, size);
-    state.setDepth(true, true);
-    glClear(GL_DEPTH_BUFFER_BIT);
-    state.setCull(gl::Cull::None);
-    state.setBlend(gl::Blend::Off);
-    glEnable(GL_POLYGON_OFFSET_FILL);
-    glPolygonOffset(2.0f, 4.0f);
-    drawGeometry(draws, slice, true);
-    glDisable(GL_POLYGON_OFFSET_FILL);
-    ++building.passes;
-    shadowReady = true;
-    shadowFrame = engine.time().frameCount();
 }
 
 void Renderer::Impl::drawParticles(RenderWorld& world, const Pass& pass) {

@@ -71,15 +71,14 @@ uniform vec4 u_color;
 uniform vec3 u_emission;
 uniform float u_cutoff;
 uniform float u_glossiness;
-uniform int u_hasTexture;
 uniform sampler2D u_mainTex;
 #ifdef SHADOWS
 uniform sampler2DShadow u_shadowMap;
 uniform vec2 u_shadowTexel;
 float sunShadow(vec3 wp, vec3 n) {
-    // A little along the normal against acne on slopes.
-    vec4 s = u_shadowMatrix * vec4(wp + n * 0.08, 1.0);
-    vec3 p = s.xyz / s.w;
+    // A little along the normal against acne on slopes. The sun's map is orthographic: its w is
+    // one, and no division is needed.
+    vec3 p = (u_shadowMatrix * vec4(wp + n * 0.08, 1.0)).xyz;
     if (p.x <= 0.0 || p.x >= 1.0 || p.y <= 0.0 || p.y >= 1.0 || p.z >= 1.0) return 1.0;
     float sum = 0.0;
     sum += texture(u_shadowMap, vec3(p.xy + vec2(-0.5, -0.5) * u_shadowTexel, p.z));
@@ -92,7 +91,9 @@ float sunShadow(vec3 wp, vec3 n) {
 out vec4 fragColor;
 void main() {
     vec4 albedo = v_color * u_color;
-    if (u_hasTexture != 0) albedo *= texture(u_mainTex, v_uv);
+#ifdef TEXTURE
+    albedo *= texture(u_mainTex, v_uv);
+#endif
 #ifdef ALPHA_TEST
     if (albedo.a < u_cutoff) discard;
 #endif
@@ -108,11 +109,13 @@ void main() {
 #endif
     vec3 ambient = u_ambient.rgb * (0.8 + 0.2 * n.y);
     vec3 color = albedo.rgb * (ambient + u_sunColor.rgb * ndl * shadow);
-    if (u_glossiness > 0.0 && ndl > 0.0) {
+#ifdef GLOSS
+    if (ndl > 0.0) {
         vec3 v = normalize(u_cameraPos.xyz - v_worldPos);
         vec3 h = normalize(v + u_sunDir.xyz);
         color += u_sunColor.rgb * pow(max(dot(n, h), 0.0), 8.0 + 120.0 * u_glossiness) * u_glossiness * shadow;
     }
+#endif
 #endif
     color += u_emission;
     color = mix(u_fogColor.rgb, color, fogFactor(distance(v_worldPos, u_cameraPos.xyz)));
@@ -381,17 +384,17 @@ uniform float u_projScale; // pixels per metre at 1 m
 uniform vec3 u_fog;        // start, end, on: the scene's linear fog
 uniform vec2 u_viewRay;    // the view's half extent at 1 m
 uniform vec4 u_viewport;   // pixels: x, y, width, height
-float linearDepth(vec2 uv) {
-    float z = texture(u_depth, uv).r * 2.0 - 1.0;
-    return 2.0 * u_clip.x * u_clip.y / (u_clip.y + u_clip.x - z * (u_clip.y - u_clip.x));
-}
+// One over the distance is linear in the depth buffer's value: 1 / near at 0, 1 / far at 1. Samples
+// are read that way, which spares a software rasteriser most of the divisions per pixel.
+float inverseDepth(vec2 uv, vec2 line) { return line.x - texture(u_depth, uv).r * line.y; }
 float occlusionSpin(vec2 p) {
     vec3 p3 = fract(vec3(p.xyx) * 0.1031);
     p3 += dot(p3, p3.yzx + 33.33);
     return fract((p3.x + p3.y) * p3.z);
 }
 float occlusionAt(vec2 uv) {
-    float d = linearDepth(uv);
+    vec2 line = vec2(1.0 / u_clip.x, 1.0 / u_clip.x - 1.0 / u_clip.y);
+    float d = 1.0 / inverseDepth(uv, line);
     if (d > u_clip.y * 0.98) return 1.0;
     // Shading drawn over the fog would outline what the fog hides: it fades as the surface does.
     float seen = 1.0;
@@ -423,11 +426,11 @@ float occlusionAt(vec2 uv) {
     for (int i = 0; i < 6; ++i) {
         float t = (float(i) + 0.5) / 6.0;
         vec2 offset = turn * kDirections[i] * radiusPx * t * u_texel;
-        float ahead = linearDepth(uv + offset), behind = linearDepth(uv - offset);
-        float rise = d - 2.0 / (1.0 / ahead + 1.0 / behind) - depthStep;
+        float ahead = inverseDepth(uv + offset, line), behind = inverseDepth(uv - offset, line);
+        float rise = d - 2.0 / (ahead + behind) - depthStep;
         // Ground seen edge-on spans metres in a few pixels: only cover within the radius counts, and
         // only a steep one, not the shallow folds between the ground's facets.
-        float span = length(vec2(radiusPx * t * d / u_projScale, (ahead - behind) * 0.5));
+        float span = length(vec2(radiusPx * t * d / u_projScale, (behind - ahead) / (ahead * behind) * 0.5));
         float within = 1.0 - smoothstep(u_radius * 2.0, u_radius * 4.0, span);
         float steep = 0.05 + 0.3 * span;
         occlusion += smoothstep(steep, steep * 2.0, rise) * (1.0 - smoothstep(u_radius, u_radius * 3.0, rise)) *
@@ -550,7 +553,11 @@ void main() {
 #ifdef NIGHTVISION
     uv += (vec2(hash(v_uv * 913.0 + fract(u_time * 3.1)), hash(v_uv * 577.0 + fract(u_time * 5.7))) - 0.5) * u_nvNoise;
 #endif
+#ifdef SOURCE_PIXELS
+    vec3 col = texelFetch(u_source, ivec2(gl_FragCoord.xy), 0).rgb;
+#else
     vec3 col = texture(u_source, uv).rgb;
+#endif
 #ifdef AO
     col *= occlusionAt(v_src);
 #endif
@@ -561,7 +568,9 @@ void main() {
     col *= u_exposure;
     col = u_filmic != 0 ? filmicCurve(col) : clamp(col, 0.0, 1.0);
     col = u_gain * (col + u_lift * (1.0 - col));
+#ifdef GAMMA
     col = pow(max(col, vec3(0.0)), 1.0 / max(u_gamma, vec3(0.01)));
+#endif
     float luma = dot(col, vec3(0.299, 0.587, 0.114));
     col = mix(vec3(luma), col, u_saturation);
     col = (col - 0.5) * u_contrast + 0.5;
@@ -606,12 +615,16 @@ uniform float u_subpixel;
 uniform float u_edgeThreshold;
 out vec4 fragColor;
 float luma(vec3 c) { return dot(c, vec3(0.299, 0.587, 0.114)); }
+vec3 pixel(ivec2 p, ivec2 last) { return texelFetch(u_source, clamp(p, ivec2(0), last), 0).rgb; }
 void main() {
-    vec3 m = texture(u_source, v_src).rgb;
-    vec3 nw = texture(u_source, v_src + vec2(-1.0, -1.0) * u_texel).rgb;
-    vec3 ne = texture(u_source, v_src + vec2(1.0, -1.0) * u_texel).rgb;
-    vec3 sw = texture(u_source, v_src + vec2(-1.0, 1.0) * u_texel).rgb;
-    vec3 se = texture(u_source, v_src + vec2(1.0, 1.0) * u_texel).rgb;
+    // The source is as large as the target: the pixel and its diagonal neighbours are read whole,
+    // which costs a software rasteriser far less than filtered reads of the same texels.
+    ivec2 c = ivec2(gl_FragCoord.xy), last = textureSize(u_source, 0) - 1;
+    vec3 m = texelFetch(u_source, c, 0).rgb;
+    vec3 nw = pixel(c + ivec2(-1, -1), last);
+    vec3 ne = pixel(c + ivec2(1, -1), last);
+    vec3 sw = pixel(c + ivec2(-1, 1), last);
+    vec3 se = pixel(c + ivec2(1, 1), last);
     float lm = luma(m), lnw = luma(nw), lne = luma(ne), lsw = luma(sw), lse = luma(se);
     float lo = min(lm, min(min(lnw, lne), min(lsw, lse)));
     float hi = max(lm, max(max(lnw, lne), max(lsw, lse)));
@@ -660,6 +673,7 @@ uniform sampler2D u_image;
 uniform sampler2D u_font;
 out vec4 fragColor;
 void main() {
+#ifdef FILLS
     int method = int(v_params.y + 0.5);
     float amount = v_params.z;
     int origin = int(v_params.w + 0.5) % 4;
@@ -679,6 +693,7 @@ void main() {
         a = fract(a + 1.0);
         if (a > amount) discard;
     }
+#endif
     if (v_params.x > 0.5) {
         float coverage = texture(u_font, v_uv).r;
         fragColor = vec4(v_color.rgb, v_color.a * coverage);

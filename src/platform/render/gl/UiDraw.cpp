@@ -29,6 +29,7 @@ void Renderer::Impl::addQuad(const Vec2& p0, const Vec2& p1, const Vec2& uv0, co
         uiVertices.insert(uiVertices.end(), {c[0].x, c[0].y, c[1].x, c[1].y, c[2].x, c[2].y, color.r, color.g,
                                              color.b, color.a, params.x, params.y, params.z, params.w});
     uiIndices.insert(uiIndices.end(), {base, base + 1, base + 2, base, base + 2, base + 3});
+    if (params.y > 0.5f) uiFills = true;
 }
 
 void Renderer::Impl::addSprite(const Rect& rectIn, const Color& color, const std::shared_ptr<Sprite>& sprite,
@@ -89,7 +90,9 @@ void Renderer::Impl::flushUi(GLuint imageTexture) {
         double start;
         ~Refund() { prepare -= threadSeconds() - start; }
     } refund{prepare, start};
-    if (uiIndices.empty() || !ui.valid()) {
+    gl::Program& program = uiFills ? ui : uiPlain;
+    uiFills = false;
+    if (uiIndices.empty() || !program.valid()) {
         uiVertices.clear();
         uiIndices.clear();
         return;
@@ -107,10 +110,10 @@ void Renderer::Impl::flushUi(GLuint imageTexture) {
         glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
         fontVersion = atlas.version();
     }
-    state.useProgram(ui.id());
-    ui.set("u_screen", uiSize);
-    ui.set("u_image", 0);
-    ui.set("u_font", 1);
+    state.useProgram(program.id());
+    program.set("u_screen", uiSize);
+    program.set("u_image", 0);
+    program.set("u_font", 1);
     state.bindTexture(0, imageTexture ? imageTexture : whiteTexture);
     state.bindTexture(1, fontTexture ? fontTexture : whiteTexture);
     state.setDepth(false, false);
