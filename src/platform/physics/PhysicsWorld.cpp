@@ -583,10 +583,19 @@ struct RayCallback : btCollisionWorld::ClosestRayResultCallback {
         if (!ClosestRayResultCallback::needsCollision(proxy)) return false;
         const Entry* e = entryOf(static_cast<const btCollisionObject*>(proxy->m_clientObject));
         if (!e || !inMask(*e->collider, mask)) return false;
+        if (!e->dynamic && outside(proxy)) return true;
         return !(e->collider->isConvex() && e->collider->containsPoint(origin));
+    }
+    /// The origin lies well outside the bounds the sync gave Bullet for the collider's frame, so not
+    /// inside the collider. (A simulated body's bounds are Bullet's own, from before its last move.)
+    bool outside(const btBroadphaseProxy* proxy) const {
+        const Vec3 lo = toVec(proxy->m_aabbMin) - slack, hi = toVec(proxy->m_aabbMax) + slack;
+        return glm::any(glm::lessThan(origin, lo)) || glm::any(glm::greaterThan(origin, hi));
     }
     Vec3 origin;
     LayerMask mask;
+    /// Far more than the rounding of the bounds and of containsPoint's test at the origin's place.
+    float slack = 0.01f + 1e-5f * std::max({std::fabs(origin.x), std::fabs(origin.y), std::fabs(origin.z)});
 };
 
 struct SweepCallback : btCollisionWorld::ClosestConvexResultCallback {
