@@ -29,6 +29,9 @@ function(hunt_module name)
         return()  # a folder being started: nothing to build yet
     endif()
     add_library(hunt_${name} SHARED ${sources})
+    # Nothing replaces a module's functions at load time: calls inside a module may go straight to
+    # them, and small ones inline (a transform's setters, called on every move).
+    target_compile_options(hunt_${name} PRIVATE -fno-semantic-interposition)
     target_include_directories(hunt_${name} PUBLIC "${HUNT_ROOT}/src")
     target_link_libraries(hunt_${name} PUBLIC ${ARG_DEPS} PRIVATE ${ARG_PRIVATE_DEPS})
     target_compile_definitions(hunt_${name} PUBLIC

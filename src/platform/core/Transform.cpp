@@ -36,12 +36,14 @@ void Transform::setLocalRotation(const Quat& q) {
     if (!accept(std::isfinite(length) && length > 1e-20f, "a rotation")) return;
     const Quat unit = q / length;
     m_localRotation = unit;
+    m_turnKept = false;
     invalidate();
 }
 
 void Transform::setLocalScale(const Vec3& s) {
     if (!accept(isFinite(s), "a scale")) return;
     m_localScale = s;
+    m_turnKept = false;
     invalidate();
 }
 
@@ -72,12 +74,15 @@ Mat4 multiply(const Mat4& a, const Mat4& b) {
     return r;
 }
 
+const Lanes kUnit[4] = {{1, 0, 0, 0}, {0, 1, 0, 0}, {0, 0, 1, 0}, {0, 0, 0, 1}};
+
+/// The last column of glm::translate(Mat4(1), p), which is also that of the composed matrix.
+Lanes translationColumn(const Vec3& p) { return kUnit[0] * p.x + kUnit[1] * p.y + kUnit[2] * p.z + kUnit[3]; }
+
 /// glm::translate(Mat4(1), p) * glm::mat4_cast(q) * glm::scale(Mat4(1), s).
 Mat4 compose(const Vec3& p, const Quat& q, const Vec3& s) {
-    const Mat4 identity(1.0f);
-    const Lanes unit[4] = {lanes(identity[0]), lanes(identity[1]), lanes(identity[2]), lanes(identity[3])};
-    Lanes translation[4] = {unit[0], unit[1], unit[2],
-                            unit[0] * p.x + unit[1] * p.y + unit[2] * p.z + unit[3]};
+    const Lanes(&unit)[4] = kUnit;
+    Lanes translation[4] = {unit[0], unit[1], unit[2], translationColumn(p)};
     const Mat4 rotation = glm::mat4_cast(q);
     Lanes turned[4];
     for (int i = 0; i < 4; ++i) turned[i] = combine(translation, rotation[i]);
@@ -93,15 +98,30 @@ Mat4 compose(const Vec3& p, const Quat& q, const Vec3& s) {
 
 }  // namespace
 
+// The rotation and scale columns of the composed matrix take the position in only through the signs
+// of the zero products it adds to them: a root moved without turning, scaling or crossing an axis
+// keeps them, bit for bit.
 void Transform::refresh() const {
+    Transform* p = parent();
+    if (!p && m_turnKept) {
+        const Lanes column = translationColumn(m_localPosition);
+        const Vec4& last = m_localToWorld[3];
+        if ((column[0] < 0) == (last.x < 0) && (column[1] < 0) == (last.y < 0) &&
+            (column[2] < 0) == (last.z < 0)) {
+            store(m_localToWorld, 3, column);
+            m_dirty = false;
+            return;
+        }
+    }
     Mat4 local = compose(m_localPosition, m_localRotation, m_localScale);
-    if (Transform* p = parent()) {
+    if (p) {
         m_localToWorld = multiply(p->localToWorld(), local);
         m_worldRotation = glm::normalize(p->rotation() * m_localRotation);
     } else {
         m_localToWorld = local;
         m_worldRotation = m_localRotation;
     }
+    m_turnKept = !p;
     m_dirty = false;
 }
 

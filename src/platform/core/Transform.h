@@ -120,6 +120,8 @@ private:
     mutable Mat4 m_localToWorld{1.0f};
     mutable Quat m_worldRotation{1.0f, 0.0f, 0.0f, 0.0f};
     mutable bool m_dirty = true;
+    /// m_localToWorld is a root's, made from the present local rotation and scale.
+    mutable bool m_turnKept = false;
     bool m_refusedOnce = false;
 };
 

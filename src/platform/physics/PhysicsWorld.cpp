@@ -12,10 +12,12 @@
 #include <btBulletDynamicsCommon.h>
 
 #include <algorithm>
+#include <bit>
 #include <cassert>
 #include <cmath>
+#include <cstdint>
+#include <cstring>
 #include <set>
-#include <unordered_map>
 #include <utility>
 
 namespace hunt {
@@ -28,25 +30,69 @@ using physics_detail::toVec;
 
 namespace {
 
-struct Entry {
-    Collider* collider = nullptr;
-    Collider::Shape shape;
+/// The fields a move reads come first, together in the entry's first cache lines: a sync right
+/// after the world's objects moved (before a shot) finds little of them in cache.
+struct alignas(64) Entry {
+    /// The collider's transform, and the next entry of an object that carries several colliders.
+    const Transform* transform = nullptr;
+    Entry* nextOfTransform = nullptr;
     /// A btRigidBody when this collider is the shape of a Rigidbody, else a static object. Null when
     /// the collider has no usable shape.
     std::unique_ptr<btCollisionObject> object;
-    Rigidbody* body = nullptr;
+    /// The collider's place in the world's list (its m_slot).
+    int slot = -1;
+    /// Already in the sync's list (during a sync).
+    bool due = false;
+    bool shapeDirty = false;
     bool dynamic = false;
     Vec3 builtScale{1.0f};
     /// The collider's shapeOffset at builtScale: its fields change only through a rebuild.
     Vec3 builtOffset{0.0f};
-    bool shapeDirty = false;
-    /// In the list of entries whose objects moved since the last sync.
-    bool moved = false;
+    /// The transform's world matrix when last pushed to Bullet or read back.
+    Mat4 synced{0.0f};
+    /// The rotation and shape offset last pushed and what they made, Bullet's basis and the offset
+    /// turned: most moves keep the rotation. Bits are compared (the sign of a zero counts), and no
+    /// rotation of a transform has length 0, so the first push makes them.
+    struct Turn {
+        Quat rotation{0.0f, 0.0f, 0.0f, 0.0f};
+        Vec3 offset{0.0f};
+        Vec3 turned{0.0f};
+        btMatrix3x3 basis;
+    } turn;
+    Collider* collider = nullptr;
+    Collider::Shape shape;
+    Rigidbody* body = nullptr;
     /// Dynamic bodies only: velocity before the step, for the approach speed of new contacts.
     Vec3 velocityBefore{0.0f};
 };
 
 Entry* entryOf(const btCollisionObject* object) { return static_cast<Entry*>(object->getUserPointer()); }
+
+bool sameBits(float a, float b) { return std::bit_cast<uint32_t>(a) == std::bit_cast<uint32_t>(b); }
+
+/// toBt(position + rotation * offset, rotation).
+btTransform placedFrame(Entry::Turn& turn, const Vec3& position, const Quat& rotation, const Vec3& offset) {
+    if (!(sameBits(turn.rotation.x, rotation.x) && sameBits(turn.rotation.y, rotation.y) &&
+          sameBits(turn.rotation.z, rotation.z) && sameBits(turn.rotation.w, rotation.w) &&
+          sameBits(turn.offset.x, offset.x) && sameBits(turn.offset.y, offset.y) &&
+          sameBits(turn.offset.z, offset.z)))
+        turn = {rotation, offset, rotation * offset, btMatrix3x3(toBt(rotation))};
+    return btTransform(turn.basis, toBt(position + turn.turned));
+}
+
+/// a != b as glm has it (a zero equals a negative zero, a NaN nothing), four lanes at a time.
+bool differ(const Mat4& a, const Mat4& b) {
+    using Lanes = float __attribute__((vector_size(16)));
+    using Mask = int __attribute__((vector_size(16)));
+    Mask unequal = {0, 0, 0, 0};
+    for (int i = 0; i < 4; ++i) {
+        Lanes x, y;
+        std::memcpy(&x, &a[i], sizeof x);
+        std::memcpy(&y, &b[i], sizeof y);
+        unequal |= x != y;
+    }
+    return (unequal[0] | unequal[1] | unequal[2] | unequal[3]) != 0;
+}
 
 bool sameScale(const Vec3& a, const Vec3& b) {
     return glm::all(glm::lessThanEqual(glm::abs(a - b), glm::max(glm::abs(a), glm::abs(b)) * 1e-5f + 1e-7f));
@@ -86,21 +132,12 @@ struct PhysicsWorld::Impl final : TransformWatcher {
     btSequentialImpulseConstraintSolver solver;
     btDiscreteDynamicsWorld world{&dispatcher, &broadphase, &solver, &configuration};
     std::vector<std::unique_ptr<Entry>> entries;
-    /// Beside each entry (same index): its object's transform and that transform's world matrix when
-    /// last pushed to Bullet or read back. Kept apart so the sync before each query runs over
-    /// one compact array.
-    struct Watch {
-        const Transform* transform;
-        Mat4 synced;
-    };
-    std::vector<Watch> watches;
-    /// The entries of each watched transform (an object may carry several colliders). The map's
-    /// values stay put, so each transform keeps a pointer to its list as its watch key.
-    std::unordered_map<const Transform*, std::vector<Entry*>> byTransform;
-    /// Entries whose objects moved since the last sync; whatever moved is in it, so the sync looks
-    /// at nothing else.
+    /// The first entries of the transforms that told of a move since the last sync (one may tell
+    /// again after a read, so some come twice); whatever moved is under them, so the sync looks at
+    /// nothing else. The entries themselves are read in the sync, all fetched at once, rather than
+    /// one by one in the game code that moves things.
     std::vector<Entry*> moved;
-    /// The sync's working list, swapped with `moved`; both keep their room between syncs.
+    /// The sync's working list: the entries under `moved`, each once. Both keep their room.
     std::vector<Entry*> due;
     /// Pairs touching after the last step, smaller entry first.
     std::set<std::pair<const Entry*, const Entry*>> touching;
@@ -129,34 +166,47 @@ struct PhysicsWorld::Impl final : TransformWatcher {
 // [SECTION] Watching the colliders' objects
 
 // Each entry syncs by reading its transform's world matrix, after which the transform tells of its
-// next change; so every entry whose object moved is in `moved` when the next sync comes.
+// next change; so every entry whose object moved is under `moved` when the next sync comes. Each
+// transform's watch key is the first of its entries.
 void PhysicsWorld::Impl::transformMoved(Transform& transform) {
-    auto* list = static_cast<std::vector<Entry*>*>(transform.watchKey());
-    if (!list) return;
-    for (Entry* e : *list) {
-        if (e->moved) continue;
-        e->moved = true;
-        moved.push_back(e);
-    }
+    auto* first = static_cast<Entry*>(transform.watchKey());
+    if (!first) return;
+    __builtin_prefetch(first, 1);
+    moved.push_back(first);
 }
 
 void PhysicsWorld::Impl::watch(Entry& e) {
     Transform& t = e.collider->transform();
-    std::vector<Entry*>& list = byTransform[&t];
-    list.push_back(&e);
-    t.setWatcher(this, &list);
+    e.transform = &t;
+    e.nextOfTransform = nullptr;
+    auto* first = t.watcher() == this ? static_cast<Entry*>(t.watchKey()) : nullptr;
+    if (!first) {
+        t.setWatcher(this, &e);
+        return;
+    }
+    Entry* last = first;
+    while (last->nextOfTransform) last = last->nextOfTransform;
+    last->nextOfTransform = &e;
 }
 
 void PhysicsWorld::Impl::unwatch(Entry& e) {
-    if (e.moved) moved.erase(std::find(moved.begin(), moved.end(), &e));
-    e.moved = false;
     Transform& t = e.collider->transform();
-    auto it = byTransform.find(&t);
-    if (it == byTransform.end()) return;
-    std::erase(it->second, &e);
-    if (!it->second.empty()) return;
-    byTransform.erase(it);
-    t.setWatcher(nullptr);
+    auto* first = t.watcher() == this ? static_cast<Entry*>(t.watchKey()) : nullptr;
+    if (first == &e) {
+        // A move the transform told of is still the next entry's to sync.
+        if (e.nextOfTransform) {
+            t.setWatcher(this, e.nextOfTransform);
+            std::replace(moved.begin(), moved.end(), &e, e.nextOfTransform);
+        } else {
+            t.setWatcher(nullptr);
+            std::erase(moved, &e);
+        }
+    } else {
+        Entry* before = first;
+        while (before && before->nextOfTransform != &e) before = before->nextOfTransform;
+        if (before) before->nextOfTransform = e.nextOfTransform;
+    }
+    e.nextOfTransform = nullptr;
 }
 
 // [SECTION] Building and moving the Bullet objects
@@ -170,7 +220,7 @@ void PhysicsWorld::Impl::build(Entry& e) {
     e.builtScale = scale;
     e.builtOffset = c.shapeOffset(scale);
     e.shapeDirty = false;
-    watches[size_t(c.m_slot)] = {&c.transform(), c.transform().localToWorld()};
+    e.synced = c.transform().localToWorld();
     e.body = nullptr;
     e.dynamic = false;
     if (!e.shape.shape) return;
@@ -257,13 +307,9 @@ void PhysicsWorld::Impl::rebuildSubtree(SceneObject& root) {
 }
 
 void PhysicsWorld::Impl::push(Entry& e) {
-    // Collider::shapeFrame, with the offset of the built shape when the scale is the built one.
-    const Transform& t = e.collider->transform();
-    const Quat rotation = t.rotation();
+    const Transform& t = *e.transform;
     const Vec3 scale = glm::abs(t.lossyScale());
-    const Vec3 offset = scale == e.builtScale ? e.builtOffset : e.collider->shapeOffset(scale);
-    const Vec3 position = t.position() + rotation * offset;
-    if (e.shapeDirty || !sameScale(scale, e.builtScale)) {
+    if (e.shapeDirty || (scale != e.builtScale && !sameScale(scale, e.builtScale))) {
         auto* oldBody = e.object ? btRigidBody::upcast(e.object.get()) : nullptr;
         btVector3 linear = oldBody ? oldBody->getLinearVelocity() : btVector3(0, 0, 0);
         btVector3 angular = oldBody ? oldBody->getAngularVelocity() : btVector3(0, 0, 0);
@@ -282,10 +328,11 @@ void PhysicsWorld::Impl::push(Entry& e) {
         }
         return;
     }
-    Watch& watch = watches[size_t(e.collider->m_slot)];
-    watch.synced = watch.transform->localToWorld();
+    e.synced = t.localToWorld();
     if (!e.object) return;
-    btTransform frame = toBt(position, rotation);
+    // Collider::shapeFrame, with the offset of the built shape when the scale is the built one.
+    const Vec3 offset = scale == e.builtScale ? e.builtOffset : e.collider->shapeOffset(scale);
+    const btTransform frame = placedFrame(e.turn, t.position(), t.rotation(), offset);
     e.object->setWorldTransform(frame);
     if (e.dynamic) {
         // Game code placed a simulated body: it goes there, keeping its velocity.
@@ -304,15 +351,29 @@ void PhysicsWorld::Impl::sync() {
             if (e->shapeDirty) push(*e);
         shapesDirty = false;
     }
-    // In the order of the entries, as Bullet's broadphase is sensitive to the order of its updates.
-    due.swap(moved);
-    for (Entry* e : due) e->moved = false;
-    auto bySlot = [](const Entry* a, const Entry* b) { return a->collider->m_slot < b->collider->m_slot; };
-    if (!std::is_sorted(due.begin(), due.end(), bySlot)) std::sort(due.begin(), due.end(), bySlot);
-    for (Entry* e : due) {
-        const Watch& w = watches[size_t(e->collider->m_slot)];
-        if (w.transform->localToWorld() != w.synced) push(*e);
+    for (Entry* first : moved) {
+        for (Entry* e = first; e; e = e->nextOfTransform) {
+            if (e->due) continue;
+            e->due = true;
+            due.push_back(e);
+            if (btCollisionObject* o = e->object.get()) {
+                const auto* bytes = reinterpret_cast<const char*>(o);
+                for (size_t at = 0; at < sizeof(btCollisionObject); at += 64)
+                    __builtin_prefetch(bytes + at, 1);
+                __builtin_prefetch(e->shape.shape.get());
+            }
+        }
     }
+    moved.clear();
+    for (Entry* e : due) {
+        e->due = false;
+        if (e->object) __builtin_prefetch(e->object->getBroadphaseHandle(), 1);
+    }
+    // In the order of the entries, as Bullet's broadphase is sensitive to the order of its updates.
+    auto bySlot = [](const Entry* a, const Entry* b) { return a->slot < b->slot; };
+    if (!std::is_sorted(due.begin(), due.end(), bySlot)) std::sort(due.begin(), due.end(), bySlot);
+    for (Entry* e : due)
+        if (differ(e->transform->localToWorld(), e->synced)) push(*e);
     due.clear();
 }
 
@@ -337,9 +398,9 @@ void PhysicsWorld::Impl::readBack() {
         }
         t.setRotation(rotation);
         t.setPosition(toVec(frame.getOrigin()) - rotation * e->collider->shapeOffset(e->builtScale));
-        watches[size_t(e->collider->m_slot)].synced = t.localToWorld();
+        e->synced = t.localToWorld();
     }
-    // The colliders below these bodies moved too: they are in `moved` for the next sync.
+    // The colliders below these bodies moved too: they are under `moved` for the next sync.
 }
 
 // [SECTION] Contacts
@@ -432,9 +493,9 @@ void PhysicsWorld::add(Collider& collider) {
     entry->collider = &collider;
     collider.m_world = this;
     collider.m_slot = int(m_impl->entries.size());
+    entry->slot = collider.m_slot;
     Entry& e = *entry;
     m_impl->entries.push_back(std::move(entry));
-    m_impl->watches.push_back({&collider.transform(), Mat4(0.0f)});
     m_impl->watch(e);
     if (Rigidbody* owner = collider.attachedRigidbody())
         m_impl->rebuildSubtree(owner->object());
@@ -454,11 +515,10 @@ void PhysicsWorld::remove(Collider& collider) {
     m_impl->unwatch(*e);
     if (slot + 1 != entries.size()) {
         entries[slot] = std::move(entries.back());
-        m_impl->watches[slot] = m_impl->watches.back();
+        entries[slot]->slot = int(slot);
         entries[slot]->collider->m_slot = int(slot);
     }
     entries.pop_back();
-    m_impl->watches.pop_back();
     collider.m_world = nullptr;
     collider.m_slot = -1;
     // Another collider of the object may carry the body now; those below drop the old body.
@@ -523,10 +583,19 @@ struct RayCallback : btCollisionWorld::ClosestRayResultCallback {
         if (!ClosestRayResultCallback::needsCollision(proxy)) return false;
         const Entry* e = entryOf(static_cast<const btCollisionObject*>(proxy->m_clientObject));
         if (!e || !inMask(*e->collider, mask)) return false;
+        if (!e->dynamic && outside(proxy)) return true;
         return !(e->collider->isConvex() && e->collider->containsPoint(origin));
+    }
+    /// The origin lies well outside the bounds the sync gave Bullet for the collider's frame, so not
+    /// inside the collider. (A simulated body's bounds are Bullet's own, from before its last move.)
+    bool outside(const btBroadphaseProxy* proxy) const {
+        const Vec3 lo = toVec(proxy->m_aabbMin) - slack, hi = toVec(proxy->m_aabbMax) + slack;
+        return glm::any(glm::lessThan(origin, lo)) || glm::any(glm::greaterThan(origin, hi));
     }
     Vec3 origin;
     LayerMask mask;
+    /// Far more than the rounding of the bounds and of containsPoint's test at the origin's place.
+    float slack = 0.01f + 1e-5f * std::max({std::fabs(origin.x), std::fabs(origin.y), std::fabs(origin.z)});
 };
 
 struct SweepCallback : btCollisionWorld::ClosestConvexResultCallback {

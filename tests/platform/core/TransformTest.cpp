@@ -9,6 +9,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstring>
 #include <limits>
 
 namespace hunt::testing {
@@ -57,6 +58,52 @@ TEST(Transform, ChildrenFollowParentsAndReparentingKeepsWhatItShould) {
     expectNear(child.transform().position(), {12, 0, 0});
     child.setParent(&parent, false);
     expectNear(child.transform().localPosition(), {12, -5, 0});
+}
+
+// Moves that keep the rotation reuse the turned columns: the matrix must still be glm's, bit for bit
+// (the sign of a zero included), as positions cross the axes and the turn or scale changes between.
+TEST(Transform, WorldMatrixIsGlmsBitForBitAsARootMoves) {
+    TestEngine t;
+    Scene& s = t.emptyScene();
+    SceneObject& o = s.createObject("Mover");
+    SceneObject& reparented = s.createObject("Reparented");
+    auto expectGlms = [](const Transform& tr) {
+        const Mat4 glms = glm::translate(Mat4(1.0f), tr.localPosition()) *
+                          glm::mat4_cast(tr.localRotation()) * glm::scale(Mat4(1.0f), tr.localScale());
+        const Mat4& ours = tr.localToWorld();
+        EXPECT_EQ(std::memcmp(&ours, &glms, sizeof(Mat4)), 0)
+            << tr.localPosition().x << "," << tr.localPosition().y << "," << tr.localPosition().z;
+    };
+    const Vec3 turns[] = {{0, 0, 0}, {0, 90, 0}, {0, -90, 0}, {0, 180, 0}, {30, 45, 60}, {90, 0, 0}};
+    const Vec3 scales[] = {{1, 1, 1}, {-1, 2, 0.5f}};
+    const Vec3 steps[] = {{0.5f, 0, 0}, {-1, 0, 0}, {0, -0.25f, 0.75f}, {2, 1, -3}, {-0.0f, 0, 0}};
+    Transform& tr = o.transform();
+    for (const Vec3& scale : scales) {
+        tr.setLocalScale(scale);
+        expectGlms(tr);
+        for (const Vec3& turn : turns) {
+            tr.setLocalEulerAngles(turn);
+            expectGlms(tr);
+            tr.setLocalPosition({-0.0f, 0.0f, -0.0f});
+            expectGlms(tr);
+            for (int round = 0; round < 3; ++round) {
+                for (const Vec3& step : steps) {
+                    tr.setLocalPosition(tr.localPosition() + step);
+                    expectGlms(tr);
+                }
+            }
+        }
+    }
+    // A root that spent a while under a parent: its matrix was the product, not its own.
+    Transform& r = reparented.transform();
+    r.setLocalEulerAngles({0, 90, 0});
+    r.setLocalPosition({1, 2, 3});
+    expectGlms(r);
+    reparented.setParent(&o, false);
+    r.localToWorld();
+    reparented.setParent(nullptr, false);
+    r.setLocalPosition({-1, 2, 3});
+    expectGlms(r);
 }
 
 TEST(Transform, RefusesValuesThatAreNotFiniteAndSaysSoOnce) {
