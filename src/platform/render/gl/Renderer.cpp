@@ -169,8 +169,7 @@ Renderer::Impl::~Impl() {
         if (g.id && !g.target.valid()) gl::deleteTextures(1, &g.id);
         g.target.release();
     }
-    for (gl::RenderTarget* t :
-         {&sceneTarget, &finalTarget, &cameraTarget, &ping, &pong, &bloomA, &bloomB, &reflection})
+    for (gl::RenderTarget* t : {&sceneTarget, &cameraTarget, &ping, &pong, &bloomA, &bloomB, &reflection})
         t->release();
     for (auto& [water, sight] : waterSight)
         if (sight.query) glDeleteQueries(1, &sight.query);
@@ -510,13 +509,17 @@ std::vector<uint8_t> Renderer::readFrame(int& width, int& height) {
     // drawn from the same state.
     width = m->screenW;
     height = m->screenH;
-    m->finalTarget.ensure(width, height, false);
-    m->composeInto(m->finalTarget.fbo, width, height);
+    // A target of its own for the read, let go of again: screenshots are rare, and a screen-sized
+    // target kept for them would stay resident all game.
+    gl::RenderTarget frame;
+    frame.ensure(width, height, false);
+    m->composeInto(frame.fbo, width, height);
     std::vector<uint8_t> pixels(size_t(width) * size_t(height) * 4);
-    glBindFramebuffer(GL_READ_FRAMEBUFFER, m->finalTarget.fbo);
+    glBindFramebuffer(GL_READ_FRAMEBUFFER, frame.fbo);
     glPixelStorei(GL_PACK_ALIGNMENT, 1);
     glReadPixels(0, 0, width, height, GL_RGBA, GL_UNSIGNED_BYTE, pixels.data());
     glBindFramebuffer(GL_FRAMEBUFFER, 0);
+    frame.release();
     // The screen shows no alpha; blended surfaces leave some in the scene's picture.
     for (size_t i = 3; i < pixels.size(); i += 4) pixels[i] = 255;
     return pixels;

@@ -182,9 +182,9 @@ struct Renderer::Impl {
     gl::Program sky, water, particle, blob, copy, screenCopy, ambientOcclusion, bloomExtract, blur, fxaa, ui;
     GpuMesh waterGrid;
 
-    // Targets: the cameras' picture (at the render scale), the finished frame for screenshots, a
-    // camera's own picture while its effects run, ping-pong and bloom buffers, the sun's shadows.
-    gl::RenderTarget sceneTarget, finalTarget, cameraTarget, ping, pong, bloomA, bloomB, reflection;
+    // Targets: the cameras' picture (at the render scale), a camera's own picture while its effects
+    // run, ping-pong and bloom buffers, the sun's shadows.
+    gl::RenderTarget sceneTarget, cameraTarget, ping, pong, bloomA, bloomB, reflection;
     GLuint shadowFbo = 0, shadowDepth = 0;
     int shadowSize = 0;
     bool shadowReady = false;
