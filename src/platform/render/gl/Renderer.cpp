@@ -92,6 +92,11 @@ Renderer::Impl::Impl(Engine& e, Window& w) : engine(e), window(w) {
     glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, 1, 1, 0, GL_RGBA, GL_UNSIGNED_BYTE, white);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
+    glGenSamplers(1, &linearSampler);
+    glSamplerParameteri(linearSampler, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
+    glSamplerParameteri(linearSampler, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+    glSamplerParameteri(linearSampler, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+    glSamplerParameteri(linearSampler, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
 
     sky = gl::Program("sky", joinShader(shaders::kSkyVertex), joinShader(shaders::kSkyFragment));
     water = gl::Program("water", joinShader(shaders::kWaterVertex), joinShader(shaders::kWaterFragment));
@@ -169,8 +174,8 @@ Renderer::Impl::~Impl() {
         if (g.id && !g.target.valid()) gl::deleteTextures(1, &g.id);
         g.target.release();
     }
-    for (gl::RenderTarget* t : {&sceneTarget, &cameraTarget, &ping, &pong, &bloomA, &bloomB, &reflection})
-        t->release();
+    for (gl::RenderTarget* t : {&sceneTarget, &ping, &bloomA, &bloomB, &reflection}) t->release();
+    glDeleteSamplers(1, &linearSampler);
     for (auto& [water, sight] : waterSight)
         if (sight.query) glDeleteQueries(1, &sight.query);
     if (shadowFbo) glDeleteFramebuffers(1, &shadowFbo);

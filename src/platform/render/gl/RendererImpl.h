@@ -182,9 +182,11 @@ struct Renderer::Impl {
     gl::Program sky, water, particle, blob, copy, screenCopy, ambientOcclusion, bloomExtract, blur, fxaa, ui;
     GpuMesh waterGrid;
 
-    // Targets: the cameras' picture (at the render scale), a camera's own picture while its effects
-    // run, ping-pong and bloom buffers, the sun's shadows.
-    gl::RenderTarget sceneTarget, cameraTarget, ping, pong, bloomA, bloomB, reflection;
+    // Targets: the cameras' picture (at the render scale), the effect chains' spare buffer (with a
+    // depth once a camera has drawn into it), bloom buffers, the sun's shadows.
+    gl::RenderTarget sceneTarget, ping, bloomA, bloomB, reflection;
+    /// Bilinear, clamped: how effect passes read their source, whatever the source's own filter.
+    GLuint linearSampler = 0;
     GLuint shadowFbo = 0, shadowDepth = 0;
     int shadowSize = 0;
     bool shadowReady = false;
@@ -222,6 +224,8 @@ struct Renderer::Impl {
         const Camera* camera = nullptr;
         std::vector<ImageEffect*> effects;
         gl::RenderTarget* output = nullptr;
+        /// Where the camera drew: `output` itself, or the spare buffer.
+        gl::RenderTarget* picture = nullptr;
         Vec4 viewport{0.0f};
         float nearClip = 0.3f, farClip = 1000.0f, projScale = 1.0f;
     } pending;
@@ -283,6 +287,8 @@ struct Renderer::Impl {
 
     // ---- PostEffects.cpp
     std::vector<ImageEffect*> effectsFor(RenderWorld& world, const Camera& camera) const;
+    /// Passes the chain of `effects` runs (0: none, its picture is copied through).
+    int effectPasses(const std::vector<ImageEffect*>& effects);
     void runEffects();
     /// The combined per-pixel pass with the effects `bits` names, made on first use.
     gl::Program& compositeProgram(uint32_t bits);
