@@ -453,15 +453,16 @@ void Renderer::Impl::present() {
     prepare = 0.0;
     frameBegun = false;
     window.swap();
-    // The first frame builds only the programs it draws with; the others follow, one a frame, so a
-    // later first use seldom waits for one and a broken shader still shows within a few frames.
+    // The first frame builds only the programs it draws with; the scene's other surfaces follow, one
+    // a frame, so a later first use seldom waits for one and a broken shader still shows within a
+    // few frames. Effect passes build when a camera's chain first needs them (each composite
+    // variant did already): a pass no chain runs, such as the idle chain's copy, costs no memory.
     if (presentedOnce) buildNextProgram();
     presentedOnce = true;
 }
 
 void Renderer::Impl::buildNextProgram() {
-    for (gl::Program* p : {&ui, &screenCopy, &copy, &sky, &blob, &particle, &water, &fxaa, &bloomExtract,
-                           &blur, &ambientOcclusion})
+    for (gl::Program* p : {&ui, &screenCopy, &sky, &blob, &particle, &water})
         if (!p->built()) {
             p->build();
             return;

@@ -254,7 +254,7 @@ struct Renderer::Impl {
     /// The state of a pass that draws one triangle over the target: no depth, blending or culling.
     void fullScreenPassState();
     void present();
-    /// Builds one of the fixed programs not built yet (see present).
+    /// Builds one of the scene surfaces' programs not built yet (see present).
     void buildNextProgram();
     /// Draws `texture` over the whole of a target (0: the window), scaled to its size.
     void copyToTarget(GLuint texture, GLuint fbo, int width, int height);
