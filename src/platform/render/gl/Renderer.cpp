@@ -459,6 +459,9 @@ void Renderer::Impl::present() {
     // variant did already): a pass no chain runs, such as the idle chain's copy, costs no memory.
     if (presentedOnce) buildNextProgram();
     presentedOnce = true;
+    // Programs are built now and then (a new material, a change of weather); between those the
+    // compiler's library would stay resident.
+    gl::releaseCompilerIfUsed();
 }
 
 void Renderer::Impl::buildNextProgram() {
