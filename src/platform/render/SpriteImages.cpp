@@ -102,13 +102,22 @@ public:
     }
     std::shared_ptr<Texture> toTexture() const {
         auto t = std::make_shared<Texture>(m_w, m_h, Color(0.0f));
-        std::vector<uint8_t> bytes(size_t(m_w) * size_t(m_h) * 4);
+        auto byte = [](float v) { return uint8_t(std::lround(clamp01(v) * 255.0f)); };
+        // A black picture (the scope's mask) keeps its alpha alone.
+        const bool black = std::all_of(m_px.begin(), m_px.end(), [&](const Color& c) {
+            return byte(c.r) == 0 && byte(c.g) == 0 && byte(c.b) == 0;
+        });
+        const size_t channels = black ? 1 : 4;
+        std::vector<uint8_t> bytes(size_t(m_w) * size_t(m_h) * channels);
         forEachRow(m_w, m_h, [&](int y) {
             for (size_t i = size_t(y) * size_t(m_w), end = i + size_t(m_w); i < end; ++i)
-                for (int k = 0; k < 4; ++k)
-                    bytes[i * 4 + size_t(k)] = uint8_t(std::lround(clamp01(m_px[i][k]) * 255.0f));
+                for (size_t k = 0; k < channels; ++k)
+                    bytes[i * channels + k] = byte(m_px[i][black ? 3 : int(k)]);
         });
-        t->setPixels(std::move(bytes));
+        if (black)
+            t->setAlpha(std::move(bytes));
+        else
+            t->setPixels(std::move(bytes));
         t->repeat = false;
         return t;
     }

@@ -294,8 +294,13 @@ GLuint Renderer::Impl::gpuTexture(const std::shared_ptr<Texture>& texture) {
     if (!g.id) glGenTextures(1, &g.id);
     state.bindForUpload(g.id);
     glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
-    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, texture->width(), texture->height(), 0, GL_RGBA,
-                 GL_UNSIGNED_BYTE, texture->pixels().data());
+    // An alpha-only texture is one channel on the GPU too, read as black with that alpha.
+    const bool alpha = texture->alphaOnly();
+    glTexImage2D(GL_TEXTURE_2D, 0, alpha ? GL_R8 : GL_RGBA8, texture->width(), texture->height(), 0,
+                 alpha ? GL_RED : GL_RGBA, GL_UNSIGNED_BYTE, texture->pixels().data());
+    const GLint blackAlpha[4] = {GL_ZERO, GL_ZERO, GL_ZERO, GL_RED};
+    const GLint asIs[4] = {GL_RED, GL_GREEN, GL_BLUE, GL_ALPHA};
+    glTexParameteriv(GL_TEXTURE_2D, GL_TEXTURE_SWIZZLE_RGBA, alpha ? blackAlpha : asIs);
     GLint mag = texture->linearFilter ? GL_LINEAR : GL_NEAREST;
     GLint min = texture->mipmaps
                     ? (texture->linearFilter ? GL_LINEAR_MIPMAP_LINEAR : GL_NEAREST_MIPMAP_NEAREST)
