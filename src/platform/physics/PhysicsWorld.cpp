@@ -123,10 +123,20 @@ struct Dispatcher : btCollisionDispatcher {
     }
 };
 
+/// Bullet's pools hold 4096 contact manifolds and 4096 pair algorithms by default, 4 MB written
+/// through when the world is made; a hunt has a few touching pairs at a time, and past its pools
+/// Bullet allocates each one on its own.
+btDefaultCollisionConstructionInfo poolSizes() {
+    btDefaultCollisionConstructionInfo info;
+    info.m_defaultMaxPersistentManifoldPoolSize = 256;
+    info.m_defaultMaxCollisionAlgorithmPoolSize = 256;
+    return info;
+}
+
 }  // namespace
 
 struct PhysicsWorld::Impl final : TransformWatcher {
-    btDefaultCollisionConfiguration configuration;
+    btDefaultCollisionConfiguration configuration{poolSizes()};
     Dispatcher dispatcher{&configuration};
     btDbvtBroadphase broadphase;
     btSequentialImpulseConstraintSolver solver;

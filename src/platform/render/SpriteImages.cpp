@@ -96,20 +96,35 @@ public:
         if (threadsFor(m_w, m_h) > 1) {
             try {
                 t = std::make_shared<Texture>(
-                    m_w, m_h, std::async(std::launch::async, [canvas = *this] { return canvas.draw(); }));
+                    m_w, m_h, std::async(std::launch::async, [canvas = *this] { return canvas.kept(); }));
             } catch (const std::system_error&) {
                 // no thread to be had: drawn here
             }
         }
         if (!t) {
             t = std::make_shared<Texture>(m_w, m_h, Color(0.0f));
-            t->setPixels(draw());
+            std::vector<uint8_t> bytes = kept();
+            if (bytes.size() == size_t(m_w) * size_t(m_h))
+                t->setAlpha(std::move(bytes));
+            else
+                t->setPixels(std::move(bytes));
         }
         t->repeat = false;
         return t;
     }
 
 private:
+    /// What the texture keeps: RGBA, or for a picture all in black (the scope's mask) its alpha alone.
+    std::vector<uint8_t> kept() const {
+        std::vector<uint8_t> rgba = draw();
+        const size_t count = size_t(m_w) * size_t(m_h);
+        for (size_t i = 0; i < count; ++i)
+            if (rgba[i * 4] != 0 || rgba[i * 4 + 1] != 0 || rgba[i * 4 + 2] != 0) return rgba;
+        std::vector<uint8_t> alpha(count);
+        for (size_t i = 0; i < count; ++i) alpha[i] = rgba[i * 4 + 3];
+        return alpha;
+    }
+
     std::vector<uint8_t> draw() const {
         std::vector<uint8_t> bytes(size_t(m_w) * size_t(m_h) * 4);
         forEachRow(m_w, m_h, [&](int y) {

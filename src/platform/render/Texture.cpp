@@ -165,8 +165,15 @@ Texture::Texture(int width, int height, std::future<std::vector<uint8_t>> pixels
 void Texture::settle() const {
     if (!m_later.valid()) return;
     m_pixels = m_later.get();
-    assert(m_pixels.size() == size_t(m_width) * size_t(m_height) * 4 &&
-           "Texture: the pixels made later hold width * height * 4 bytes");
+    const size_t count = size_t(m_width) * size_t(m_height);
+    m_alphaOnly = m_pixels.size() == count;
+    assert((m_alphaOnly || m_pixels.size() == count * 4) &&
+           "Texture: the pixels made later hold width * height bytes, or four times as many");
+}
+
+bool Texture::alphaOnly() const {
+    settle();
+    return m_alphaOnly;
 }
 
 const std::vector<uint8_t>& Texture::pixels() const {
@@ -179,7 +186,9 @@ Color Texture::pixel(int x, int y) const {
     if (m_pixels.empty()) return Color(0.0f);
     x = std::clamp(x, 0, m_width - 1);
     y = std::clamp(y, 0, m_height - 1);
-    const uint8_t* p = &m_pixels[(size_t(y) * size_t(m_width) + size_t(x)) * 4];
+    const size_t i = size_t(y) * size_t(m_width) + size_t(x);
+    if (m_alphaOnly) return Color(0.0f, 0.0f, 0.0f, float(m_pixels[i]) / 255.0f);
+    const uint8_t* p = &m_pixels[i * 4];
     return Color(p[0], p[1], p[2], p[3]) / 255.0f;
 }
 
@@ -187,6 +196,12 @@ void Texture::setPixel(int x, int y, const Color& c) {
     assert(x >= 0 && y >= 0 && x < m_width && y < m_height && !m_renderTarget &&
            "Texture::setPixel: inside the image, and not on a render target");
     settle();
+    if (m_alphaOnly) {
+        std::vector<uint8_t> rgba(m_pixels.size() * 4, 0);
+        for (size_t i = 0; i < m_pixels.size(); ++i) rgba[i * 4 + 3] = m_pixels[i];
+        m_pixels = std::move(rgba);
+        m_alphaOnly = false;
+    }
     uint8_t* p = &m_pixels[(size_t(y) * size_t(m_width) + size_t(x)) * 4];
     p[0] = toByte(c.r);
     p[1] = toByte(c.g);
@@ -200,6 +215,15 @@ void Texture::setPixels(std::vector<uint8_t> rgba) {
            "Texture::setPixels: width * height * 4 bytes");
     settle();
     m_pixels = std::move(rgba);
+    m_alphaOnly = false;
+    ++m_version;
+}
+
+void Texture::setAlpha(std::vector<uint8_t> alpha) {
+    assert(alpha.size() == size_t(m_width) * size_t(m_height) && "Texture::setAlpha: width * height bytes");
+    settle();
+    m_pixels = std::move(alpha);
+    m_alphaOnly = true;
     ++m_version;
 }
 
@@ -208,6 +232,7 @@ void Texture::makeRenderTarget(int width, int height) {
     m_height = height;
     m_renderTarget = true;
     settle();
+    m_alphaOnly = false;
     m_pixels.clear();
     ++m_version;
 }

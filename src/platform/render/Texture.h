@@ -27,16 +27,23 @@ public:
     Texture() = default;
     Texture(int width, int height, const Color& fill = Color(1.0f));
     /// An image whose pixels are still being made, on another thread: the first reader waits for them.
+    /// They come as RGBA (4 bytes a pixel) or as the alpha of black (1 byte a pixel, as setAlpha).
     Texture(int width, int height, std::future<std::vector<uint8_t>> pixels);
 
     int width() const { return m_width; }
     int height() const { return m_height; }
-    /// RGBA8, rows from the bottom (GL's order), width * height * 4 bytes. Empty for render targets.
+    /// RGBA8, rows from the bottom (GL's order), width * height * 4 bytes; for an alpha-only texture
+    /// one byte a pixel, the alpha of black. Empty for render targets.
     const std::vector<uint8_t>& pixels() const;
     Color pixel(int x, int y) const;
+    /// On an alpha-only texture, makes it RGBA first.
     void setPixel(int x, int y, const Color& c);
     /// Replaces every pixel; `rgba` must hold width * height * 4 bytes.
     void setPixels(std::vector<uint8_t> rgba);
+    /// Makes every pixel black at the given alpha, one byte a pixel kept (a quarter of RGBA): for a
+    /// mask. `alpha` must hold width * height bytes.
+    void setAlpha(std::vector<uint8_t> alpha);
+    bool alphaOnly() const;
 
     /// True for a texture a camera draws into.
     bool isRenderTarget() const { return m_renderTarget; }
@@ -58,6 +65,7 @@ private:
     int m_width = 0;
     int m_height = 0;
     bool m_renderTarget = false;
+    mutable bool m_alphaOnly = false;
     mutable std::vector<uint8_t> m_pixels;
     mutable std::future<std::vector<uint8_t>> m_later;
     uint64_t m_version = 1;

@@ -49,10 +49,12 @@ TEST(SpriteImages, ShapesAndTheirEdges) {
     EXPECT_EQ(alphaAt(*scope, 0.02f, 0.02f), 1.0f) << "black outside the lens";
     EXPECT_LT(alphaAt(*scope, 0.3f, 0.3f), 0.1f) << "clear inside";
     EXPECT_EQ(alphaAt(*scope, 0.5f, 0.5f), 1.0f) << "the reticle crosses the middle";
+    EXPECT_TRUE(scope->texture->alphaOnly()) << "a black mask keeps one byte a pixel";
     auto circle = sprite({{"sprite", "circle"}, {"color", {1, 0, 0, 1}}});
     EXPECT_EQ(alphaAt(*circle, 0.5f, 0.5f), 1.0f);
     EXPECT_EQ(alphaAt(*circle, 0.0f, 0.0f), 0.0f);
     EXPECT_EQ(circle->texture->pixel(32, 32), Color(1, 0, 0, 1)) << "the colour it was asked for";
+    EXPECT_FALSE(circle->texture->alphaOnly());
     auto panel = sprite({{"sprite", "panel"}, {"width", 100}, {"height", 40}, {"radius", 10}});
     EXPECT_EQ(panel->border, 11.0f) << "corners keep their size when stretched";
     EXPECT_EQ(alphaAt(*panel, 0.0f, 0.0f), 0.0f) << "rounded";
@@ -69,7 +71,8 @@ TEST(SpriteImages, ABigSpriteDrawnWhileTheLoadGoesOnIsWhole) {
     EXPECT_EQ(alphaAt(*scope, 0.02f, 0.02f), 1.0f) << "black outside the lens";
     EXPECT_LT(alphaAt(*scope, 0.4f, 0.4f), 0.1f) << "clear inside";
     EXPECT_EQ(alphaAt(*scope, 0.5f, 0.5f), 1.0f) << "the reticle crosses the middle";
-    EXPECT_EQ(scope->texture->pixels().size(), size_t(1024) * 768 * 4);
+    EXPECT_TRUE(scope->texture->alphaOnly()) << "all in black: its alpha alone";
+    EXPECT_EQ(scope->texture->pixels().size(), size_t(1024) * 768);
 }
 
 TEST(SpriteImages, PixelsMadeLaterReachEveryReaderAndEveryChange) {
@@ -81,6 +84,26 @@ TEST(SpriteImages, PixelsMadeLaterReachEveryReaderAndEveryChange) {
     changed.setPixel(0, 0, Color(0, 0, 0, 1));
     EXPECT_EQ(changed.pixel(0, 0), Color(0, 0, 0, 1)) << "the change stays";
     EXPECT_EQ(changed.pixel(1, 0), Color(1.0f)) << "over the pixels made later";
+    Texture mask(2, 1, std::async(std::launch::async, [] { return std::vector<uint8_t>{0, 255}; }));
+    EXPECT_TRUE(mask.alphaOnly()) << "a byte a pixel: the alpha of black";
+    EXPECT_EQ(mask.pixel(1, 0), Color(0, 0, 0, 1));
+}
+
+TEST(SpriteImages, AMaskTakesColourOnlyOnceAColourIsSetOnIt) {
+    auto scope = sprite({{"sprite", "scope_mask"}, {"width", 64}, {"height", 64}});
+    Texture& t = *scope->texture;
+    ASSERT_TRUE(t.alphaOnly());
+    EXPECT_EQ(t.pixels().size(), 64u * 64u);
+    const Color corner = t.pixel(0, 0), middle = t.pixel(20, 24);
+    EXPECT_EQ(corner, Color(0, 0, 0, 1)) << "black, opaque";
+    const uint64_t version = t.version();
+    t.setPixel(40, 40, Color(1, 0, 0, 1));
+    EXPECT_FALSE(t.alphaOnly());
+    EXPECT_EQ(t.pixels().size(), 64u * 64u * 4);
+    EXPECT_EQ(t.pixel(40, 40), Color(1, 0, 0, 1));
+    EXPECT_EQ(t.pixel(0, 0), corner) << "the others keep their alpha over black";
+    EXPECT_EQ(t.pixel(20, 24), middle);
+    EXPECT_GT(t.version(), version) << "the backend uploads it again";
 }
 
 TEST(SpriteImages, TextureSpriteShowsATextureAndUnknownNamesStayPlain) {

@@ -12,7 +12,8 @@ int drawCalls = 0;
 
 namespace {
 uint64_t g_textureEpoch = 1;
-}
+bool g_compilerUsed = false;
+}  // namespace
 
 void deleteTextures(GLsizei count, const GLuint* ids) {
     glDeleteTextures(count, ids);
@@ -53,6 +54,7 @@ Program::Program(std::string_view name, std::string vertex, std::string fragment
 
 void Program::build() {
     if (!m_sources) return;
+    g_compilerUsed = true;
     const std::unique_ptr<Sources> sources = std::move(m_sources);
     const std::string& name = sources->name;
     GLuint vs = compile(GL_VERTEX_SHADER, name, sources->vertex, sources->defines);
@@ -107,6 +109,13 @@ GLint Program::location(const char* uniform) {
     GLint loc = glGetUniformLocation(m_id, uniform);
     m_locations.emplace(uniform, loc);
     return loc;
+}
+
+void releaseCompilerIfUsed() {
+    if (!std::exchange(g_compilerUsed, false)) return;
+    // Core since 4.1; the 3.3 contexts have it through the ES 2 compatibility extension.
+    if (epoxy_gl_version() >= 41 || epoxy_has_gl_extension("GL_ARB_ES2_compatibility"))
+        glReleaseShaderCompiler();
 }
 
 void Program::bindFrameBlock() {

@@ -149,4 +149,9 @@ void deleteTextures(GLsizei count, const GLuint* ids);
 /// Logs GL errors raised since the last check, tagged with `where`; returns true if there were any.
 bool checkErrors(const char* where);
 
+/// Lets the driver free its shader compiler's working state (Mesa's library of built-in functions,
+/// a few megabytes) if a program was built since the last call. The next build makes it again,
+/// in about a millisecond.
+void releaseCompilerIfUsed();
+
 }  // namespace hunt::render::gl

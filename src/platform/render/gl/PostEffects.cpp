@@ -1,7 +1,8 @@
-// Image effect chains: a camera with effects on draws into its own picture; here that picture
-// passes through ambient occlusion, the bloom's blur, one combined pass for everything that works
-// pixel by pixel, and FXAA, ping-ponging between two buffers, the last pass writing where the
-// camera draws.
+// Image effect chains: a camera's picture passes through ambient occlusion, the bloom's blur, one
+// combined pass for everything that works pixel by pixel, and FXAA, the last pass writing where the
+// camera draws. The passes alternate between that target and one spare buffer, so a camera whose
+// chain has two passes draws straight into its target and one with a single pass into the spare:
+// no screen-sized picture of the camera's own is kept.
 
 #include "platform/core/Engine.h"
 #include "platform/core/Time.h"
@@ -47,6 +48,40 @@ bool doesSomething(const ImageEffect* e) {
     return true;
 }
 
+/// What a chain does: the effects that take part, and the combined pass's bits.
+struct Chain {
+    AmbientOcclusion* ao = nullptr;
+    Bloom* bloom = nullptr;
+    ToneMapping* tone = nullptr;
+    ColorCorrectionRamp* ramp = nullptr;
+    RainEffect* rain = nullptr;
+    LensRainDrops* drops = nullptr;
+    NightVision* night = nullptr;
+    Antialiasing* aa = nullptr;
+    uint32_t bits = 0;
+    /// The occlusion has a pass of its own; with a combined pass to run anyway, it is worked out in it.
+    bool aoAlone = false;
+};
+
+Chain chainOf(const std::vector<ImageEffect*>& effects) {
+    Chain c;
+    c.ao = first<AmbientOcclusion>(effects);
+    c.bloom = first<Bloom>(effects);
+    c.tone = first<ToneMapping>(effects);
+    c.ramp = first<ColorCorrectionRamp>(effects);
+    c.rain = first<RainEffect>(effects);
+    c.drops = first<LensRainDrops>(effects);
+    c.night = first<NightVision>(effects);
+    c.aa = first<Antialiasing>(effects);
+    c.bits = (c.bloom ? kBloom : 0u) | (c.tone ? kTonemap : 0u) | (c.ramp ? kRamp : 0u) |
+             (c.rain ? kRain : 0u) | (c.drops ? kDrops : 0u) | (c.night ? kNightVision : 0u);
+    c.aoAlone = c.ao && !c.bits;
+    if (c.ao && c.bits) c.bits |= kOcclusion;
+    if (c.tone && c.tone->gamma != Vec3(1.0f)) c.bits |= kGamma;
+    if (c.bits && !c.drops && !c.night) c.bits |= kSourcePixels;
+    return c;
+}
+
 }  // namespace
 
 std::vector<ImageEffect*> Renderer::Impl::effectsFor(RenderWorld& world, const Camera& camera) const {
@@ -56,27 +91,28 @@ std::vector<ImageEffect*> Renderer::Impl::effectsFor(RenderWorld& world, const C
     return out;
 }
 
+int Renderer::Impl::effectPasses(const std::vector<ImageEffect*>& effects) {
+    const Chain c = chainOf(effects);
+    return (c.aoAlone && ambientOcclusion.valid() ? 1 : 0) +
+           (c.bits && compositeProgram(c.bits).valid() ? 1 : 0) + (c.aa && fxaa.valid() ? 1 : 0);
+}
+
 void Renderer::Impl::runEffects() {
     PendingChain pc = std::move(pending);
     pending = PendingChain{};
     if (!pc.output) return;
-    auto* ao = first<AmbientOcclusion>(pc.effects);
-    auto* bloom = first<Bloom>(pc.effects);
-    auto* tone = first<ToneMapping>(pc.effects);
-    auto* ramp = first<ColorCorrectionRamp>(pc.effects);
-    auto* rain = first<RainEffect>(pc.effects);
-    auto* drops = first<LensRainDrops>(pc.effects);
-    auto* night = first<NightVision>(pc.effects);
-    auto* aa = first<Antialiasing>(pc.effects);
-
-    uint32_t bits = (bloom ? kBloom : 0u) | (tone ? kTonemap : 0u) | (ramp ? kRamp : 0u) |
-                    (rain ? kRain : 0u) | (drops ? kDrops : 0u) | (night ? kNightVision : 0u);
-    // With a combined pass to run anyway, the occlusion is worked out in it.
-    const bool aoAlone = ao && !bits;
-    if (ao && bits) bits |= kOcclusion;
-    if (tone && tone->gamma != Vec3(1.0f)) bits |= kGamma;
-    if (bits && !drops && !night) bits |= kSourcePixels;
-    int passCount = (aoAlone ? 1 : 0) + (bits ? 1 : 0) + (aa ? 1 : 0);
+    const Chain c = chainOf(pc.effects);
+    auto* ao = c.ao;
+    auto* bloom = c.bloom;
+    auto* tone = c.tone;
+    auto* ramp = c.ramp;
+    auto* rain = c.rain;
+    auto* drops = c.drops;
+    auto* night = c.night;
+    auto* aa = c.aa;
+    const uint32_t bits = c.bits;
+    const bool aoAlone = c.aoAlone;
+    int passesLeft = effectPasses(pc.effects);
     gl::RenderTarget* out = pc.output;
     const Vec4 vp = pc.viewport;
     const float W = float(out->width), H = float(out->height);
@@ -84,17 +120,14 @@ void Renderer::Impl::runEffects() {
     const Vec2 texel(1.0f / W, 1.0f / H);
 
     fullScreenPassState();
+    // The camera's target may be filtered by nearest texel; every pass reads its source filtered.
+    glBindSampler(0, linearSampler);
 
-    GLuint source = cameraTarget.color;
-    gl::RenderTarget* buffers[2] = {&ping, &pong};
-    int next = 0;
-    int done = 0;
+    GLuint source = pc.picture->color;
     auto target = [&]() -> gl::RenderTarget* {
-        if (++done == passCount) return out;
-        gl::RenderTarget* t = buffers[next];
-        next ^= 1;
-        t->ensure(out->width, out->height, false);
-        return t;
+        if (--passesLeft == 0 || source != out->color) return out;
+        ping.ensure(out->width, out->height, ping.hasDepth);
+        return &ping;
     };
     auto run = [&](gl::Program& p, gl::RenderTarget* dst) {
         glBindFramebuffer(GL_FRAMEBUFFER, dst->fbo);
@@ -106,20 +139,24 @@ void Renderer::Impl::runEffects() {
         source = dst->color;
     };
 
-    if (passCount == 0) {
+    auto finish = [&] {
+        glBindSampler(0, 0);
+        state.setDepth(true, true);
+    };
+    if (passesLeft == 0) {
         // Nothing left to do (every effect idle): the picture goes through unchanged.
+        passesLeft = 1;
         state.useProgram(copy.id());
         copy.set("u_source", 0);
         state.bindTexture(0, source);
-        passCount = 1;
         run(copy, target());
-        state.setDepth(true, true);
+        finish();
         return;
     }
 
     auto setOcclusion = [&](gl::Program& p) {
         p.set("u_depth", 3);
-        state.bindTexture(3, cameraTarget.depth);
+        state.bindTexture(3, pc.picture->depth);
         p.set("u_clip", Vec2(pc.nearClip, pc.farClip));
         p.set("u_texel", texel);
         p.set("u_radius", std::max(ao->radius, 0.01f));
@@ -211,8 +248,6 @@ void Renderer::Impl::runEffects() {
                 p.set("u_nvVignette", std::clamp(night->vignette, 0.0f, 1.0f));
             }
             run(p, target());
-        } else {
-            ++done;
         }
     }
 
@@ -225,7 +260,7 @@ void Renderer::Impl::runEffects() {
         state.bindTexture(0, source);
         run(fxaa, target());
     }
-    state.setDepth(true, true);
+    finish();
 }
 
 gl::Program& Renderer::Impl::compositeProgram(uint32_t bits) {

@@ -92,6 +92,11 @@ Renderer::Impl::Impl(Engine& e, Window& w) : engine(e), window(w) {
     glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, 1, 1, 0, GL_RGBA, GL_UNSIGNED_BYTE, white);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
+    glGenSamplers(1, &linearSampler);
+    glSamplerParameteri(linearSampler, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
+    glSamplerParameteri(linearSampler, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+    glSamplerParameteri(linearSampler, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+    glSamplerParameteri(linearSampler, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
 
     sky = gl::Program("sky", joinShader(shaders::kSkyVertex), joinShader(shaders::kSkyFragment));
     water = gl::Program("water", joinShader(shaders::kWaterVertex), joinShader(shaders::kWaterFragment));
@@ -172,9 +177,8 @@ Renderer::Impl::~Impl() {
         if (g.id && !g.target.valid()) gl::deleteTextures(1, &g.id);
         g.target.release();
     }
-    for (gl::RenderTarget* t :
-         {&sceneTarget, &finalTarget, &cameraTarget, &ping, &pong, &bloomA, &bloomB, &reflection})
-        t->release();
+    for (gl::RenderTarget* t : {&sceneTarget, &ping, &bloomA, &bloomB, &reflection}) t->release();
+    glDeleteSamplers(1, &linearSampler);
     for (auto& [water, sight] : waterSight)
         if (sight.query) glDeleteQueries(1, &sight.query);
     if (shadowFbo) glDeleteFramebuffers(1, &shadowFbo);
@@ -297,8 +301,13 @@ GLuint Renderer::Impl::gpuTexture(const std::shared_ptr<Texture>& texture) {
     if (!g.id) glGenTextures(1, &g.id);
     state.bindForUpload(g.id);
     glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
-    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, texture->width(), texture->height(), 0, GL_RGBA,
-                 GL_UNSIGNED_BYTE, texture->pixels().data());
+    // An alpha-only texture is one channel on the GPU too, read as black with that alpha.
+    const bool alpha = texture->alphaOnly();
+    glTexImage2D(GL_TEXTURE_2D, 0, alpha ? GL_R8 : GL_RGBA8, texture->width(), texture->height(), 0,
+                 alpha ? GL_RED : GL_RGBA, GL_UNSIGNED_BYTE, texture->pixels().data());
+    const GLint blackAlpha[4] = {GL_ZERO, GL_ZERO, GL_ZERO, GL_RED};
+    const GLint asIs[4] = {GL_RED, GL_GREEN, GL_BLUE, GL_ALPHA};
+    glTexParameteriv(GL_TEXTURE_2D, GL_TEXTURE_SWIZZLE_RGBA, alpha ? blackAlpha : asIs);
     GLint mag = texture->linearFilter ? GL_LINEAR : GL_NEAREST;
     GLint min = texture->mipmaps
                     ? (texture->linearFilter ? GL_LINEAR_MIPMAP_LINEAR : GL_NEAREST_MIPMAP_NEAREST)
@@ -470,15 +479,19 @@ void Renderer::Impl::present() {
     prepare = 0.0;
     frameBegun = false;
     window.swap();
-    // The first frame builds only the programs it draws with; the others follow, one a frame, so a
-    // later first use seldom waits for one and a broken shader still shows within a few frames.
+    // The first frame builds only the programs it draws with; the scene's other surfaces follow, one
+    // a frame, so a later first use seldom waits for one and a broken shader still shows within a
+    // few frames. Effect passes build when a camera's chain first needs them (each composite
+    // variant did already): a pass no chain runs, such as the idle chain's copy, costs no memory.
     if (presentedOnce) buildNextProgram();
     presentedOnce = true;
+    // Programs are built now and then (a new material, a change of weather); between those the
+    // compiler's library would stay resident.
+    gl::releaseCompilerIfUsed();
 }
 
 void Renderer::Impl::buildNextProgram() {
-    for (gl::Program* p : {&uiPlain, &ui, &screenCopy, &copy, &sky, &blob, &particle, &water, &fxaa,
-                           &bloomExtract, &blur, &ambientOcclusion})
+    for (gl::Program* p : {&uiPlain, &ui, &screenCopy, &sky, &blob, &particle, &water})
         if (!p->built()) {
             p->build();
             return;
@@ -531,13 +544,17 @@ std::vector<uint8_t> Renderer::readFrame(int& width, int& height) {
     // drawn from the same state.
     width = m->screenW;
     height = m->screenH;
-    m->finalTarget.ensure(width, height, false);
-    m->composeInto(m->finalTarget.fbo, width, height);
+    // A target of its own for the read, let go of again: screenshots are rare, and a screen-sized
+    // target kept for them would stay resident all game.
+    gl::RenderTarget frame;
+    frame.ensure(width, height, false);
+    m->composeInto(frame.fbo, width, height);
     std::vector<uint8_t> pixels(size_t(width) * size_t(height) * 4);
-    glBindFramebuffer(GL_READ_FRAMEBUFFER, m->finalTarget.fbo);
+    glBindFramebuffer(GL_READ_FRAMEBUFFER, frame.fbo);
     glPixelStorei(GL_PACK_ALIGNMENT, 1);
     glReadPixels(0, 0, width, height, GL_RGBA, GL_UNSIGNED_BYTE, pixels.data());
     glBindFramebuffer(GL_FRAMEBUFFER, 0);
+    frame.release();
     // The screen shows no alpha; blended surfaces leave some in the scene's picture.
     for (size_t i = 3; i < pixels.size(); i += 4) pixels[i] = 255;
     return pixels;

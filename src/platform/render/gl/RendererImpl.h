@@ -187,9 +187,11 @@ struct Renderer::Impl {
         uiPlain;
     GpuMesh waterGrid;
 
-    // Targets: the cameras' picture (at the render scale), the finished frame for screenshots, a
-    // camera's own picture while its effects run, ping-pong and bloom buffers, the sun's shadows.
-    gl::RenderTarget sceneTarget, finalTarget, cameraTarget, ping, pong, bloomA, bloomB, reflection;
+    // Targets: the cameras' picture (at the render scale), the effect chains' spare buffer (with a
+    // depth once a camera has drawn into it), bloom buffers, the sun's shadows.
+    gl::RenderTarget sceneTarget, ping, bloomA, bloomB, reflection;
+    /// Bilinear, clamped: how effect passes read their source, whatever the source's own filter.
+    GLuint linearSampler = 0;
     // The map the scene reads (shadowTexture) is the still casters' map when nothing moves in it,
     // else a copy of that with the moving casters drawn over it (ShadowMap.cpp).
     GLuint shadowFbo = 0, shadowDepth = 0;
@@ -245,6 +247,8 @@ struct Renderer::Impl {
         const Camera* camera = nullptr;
         std::vector<ImageEffect*> effects;
         gl::RenderTarget* output = nullptr;
+        /// Where the camera drew: `output` itself, or the spare buffer.
+        gl::RenderTarget* picture = nullptr;
         Vec4 viewport{0.0f};
         float nearClip = 0.3f, farClip = 1000.0f, projScale = 1.0f;
         /// The view's half extent at 1 m (x, y), and the fog its picture was drawn with.
@@ -281,7 +285,7 @@ struct Renderer::Impl {
     /// The state of a pass that draws one triangle over the target: no depth, blending or culling.
     void fullScreenPassState();
     void present();
-    /// Builds one of the fixed programs not built yet (see present).
+    /// Builds one of the scene surfaces' programs not built yet (see present).
     void buildNextProgram();
     /// Draws `texture` over the whole of a target (0: the window), scaled to its size.
     void copyToTarget(GLuint texture, GLuint fbo, int width, int height);
@@ -321,6 +325,8 @@ struct Renderer::Impl {
 
     // ---- PostEffects.cpp
     std::vector<ImageEffect*> effectsFor(RenderWorld& world, const Camera& camera) const;
+    /// Passes the chain of `effects` runs (0: none, its picture is copied through).
+    int effectPasses(const std::vector<ImageEffect*>& effects);
     void runEffects();
     /// The combined per-pixel pass with the effects `bits` names, made on first use.
     gl::Program& compositeProgram(uint32_t bits);

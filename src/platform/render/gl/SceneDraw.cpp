@@ -160,16 +160,18 @@ void Renderer::Impl::drawCamera(RenderWorld& world, Camera& camera) {
     renderReflections(world, pass);
 
     gl::RenderTarget* target = out;
-    if (!effects.empty()) {
-        cameraTarget.ensure(out->width, out->height, true);
-        target = &cameraTarget;
+    // A chain of one pass (an idle chain's copy too) reads the picture from the spare buffer and
+    // writes it where the camera draws; a chain of two starts from there.
+    if (!effects.empty() && effectPasses(effects) <= 1) {
+        ping.ensure(out->width, out->height, true);
+        target = &ping;
         if (camera.clear() == CameraClear::DepthOnly || camera.clear() == CameraClear::Nothing) {
-            // Effects read the camera's own picture: start it from what lies beneath.
+            // The camera draws over what lies beneath.
             GLbitfield bits =
                 GL_COLOR_BUFFER_BIT |
                 (camera.clear() == CameraClear::Nothing && out->hasDepth ? GL_DEPTH_BUFFER_BIT : 0);
             glBindFramebuffer(GL_READ_FRAMEBUFFER, out->fbo);
-            glBindFramebuffer(GL_DRAW_FRAMEBUFFER, cameraTarget.fbo);
+            glBindFramebuffer(GL_DRAW_FRAMEBUFFER, ping.fbo);
             glBlitFramebuffer(0, 0, out->width, out->height, 0, 0, out->width, out->height, bits, GL_NEAREST);
         }
     }
@@ -198,6 +200,7 @@ void Renderer::Impl::drawCamera(RenderWorld& world, Camera& camera) {
         pending.camera = &camera;
         pending.effects = std::move(effects);
         pending.output = out;
+        pending.picture = target;
         pending.viewport = vp;
         pending.nearClip = camera.nearClipPlane;
         pending.farClip = camera.farClipPlane;
