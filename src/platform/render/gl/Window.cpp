@@ -58,6 +58,10 @@ std::unique_ptr<Window> Window::open(const WindowOptions& options) {
     // fault back in at every frame: that cost a third of the renderer's time on the main thread.
     mallopt(M_MMAP_THRESHOLD, 2 * 1024 * 1024);
     mallopt(M_TRIM_THRESHOLD, 16 * 1024 * 1024);
+    // Every thread that allocates (llvmpipe's rasterisers, a load's workers) would keep a heap of
+    // its own, each holding what it once freed: 10 MB in a hunt. One heap for all costs neither
+    // frame nor load a measurable wait.
+    mallopt(M_ARENA_MAX, 1);
     if (SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
         log::error("RENDER", std::string("SDL video could not start: ") + SDL_GetError());
         return nullptr;
