@@ -27,8 +27,8 @@ Library& library() {
     return lib;
 }
 
-/// The spec as the library keys it, an object naming the generator: `spec` itself, or one made in
-/// `made` from a bare name.
+/// The asset's description as the library keys it, an object naming the generator: `spec` itself, or one made
+/// in `made` from a bare name.
 const nlohmann::ordered_json& fullSpec(const std::string& kind, const nlohmann::ordered_json& spec,
                                        nlohmann::ordered_json& made) {
     if (!spec.is_string()) return spec;
