@@ -404,27 +404,20 @@ void Renderer::Impl::beginFrame() {
     screenW = window.drawableWidth();
     screenH = window.drawableHeight();
     engine.service<Screen>().setSize(screenW, screenH);
-    sceneBegun = false;
-    stream->beginFrame();
-    shadowReady = false;
-    if (engine.time().frameCount() % 300 == 0) sweepCaches();
-}
-
-void Renderer::Impl::beginScene() {
-    beginFrame();
-    if (sceneBegun) return;
-    sceneBegun = true;
     const QualityPreset& q = engine.service<QualitySettings>().preset();
     int sw = std::max(1, int(std::lround(float(screenW) * q.renderScale)));
     int sh = std::max(1, int(std::lround(float(screenH) * q.renderScale)));
     // A smaller picture is filtered as it is stretched onto the screen.
     sceneTarget.ensure(sw, sh, true, sw != screenW || sh != screenH);
+    stream->beginFrame();
+    shadowReady = false;
     glBindFramebuffer(GL_FRAMEBUFFER, sceneTarget.fbo);
     glViewport(0, 0, sw, sh);
     glDisable(GL_SCISSOR_TEST);
     state.setDepth(true, true);
     glClearColor(0, 0, 0, 1);
     glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+    if (engine.time().frameCount() % 300 == 0) sweepCaches();
 }
 
 void Renderer::Impl::composeFrame() {
@@ -449,19 +442,12 @@ void Renderer::Impl::composeInto(GLuint fbo, int width, int height) {
     glBindFramebuffer(GL_FRAMEBUFFER, fbo);
     glViewport(0, 0, width, height);
     fullScreenPassState();
-    if (sceneBegun) {
-        state.useProgram(screenCopy.id());
-        screenCopy.set("u_source", 0);
-        screenCopy.set("u_srcRect", Vec4(0.0f, 0.0f, 1.0f, 1.0f));
-        state.bindTexture(0, sceneTarget.color);
-        glDrawArrays(GL_TRIANGLES, 0, 3);
-        ++gl::drawCalls;
-    } else {
-        // No camera drew: the picture is the black the scene's would have been cleared to.
-        glDisable(GL_SCISSOR_TEST);
-        glClearColor(0, 0, 0, 1);
-        glClear(GL_COLOR_BUFFER_BIT);
-    }
+    state.useProgram(screenCopy.id());
+    screenCopy.set("u_source", 0);
+    screenCopy.set("u_srcRect", Vec4(0.0f, 0.0f, 1.0f, 1.0f));
+    state.bindTexture(0, sceneTarget.color);
+    glDrawArrays(GL_TRIANGLES, 0, 3);
+    ++gl::drawCalls;
     drawUi(fbo, width, height);
 }
 
@@ -536,7 +522,7 @@ void Renderer::finish() { glFinish(); }
 Window& Renderer::window() { return m->window; }
 
 std::vector<uint8_t> Renderer::readFrame(int& width, int& height) {
-    if (!m->composed) {
+    if (!m->composed || !m->sceneTarget.valid()) {
         width = height = 0;
         return {};
     }

@@ -232,8 +232,6 @@ struct Renderer::Impl {
 
     // The frame in progress.
     bool frameBegun = false;
-    /// A camera drew this frame, into the scene's picture (else the window shows black under the UI).
-    bool sceneBegun = false;
     /// A frame has been put on the window (so readFrame has a picture to give).
     bool composed = false;
     bool presentedOnce = false;
@@ -277,8 +275,6 @@ struct Renderer::Impl {
 
     // ---- Renderer.cpp
     void beginFrame();
-    /// The scene's picture, cleared, for the frame's first camera.
-    void beginScene();
     void composeFrame();
     /// The scene picture scaled onto a framebuffer (0: the window) of that size, the UI over it.
     void composeInto(GLuint fbo, int width, int height);

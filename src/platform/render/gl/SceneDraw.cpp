@@ -127,7 +127,7 @@ bool Frustum::intersects(const Bounds& b) const {
 // ---- Camera ----------------------------------------------------------------------------------------
 
 void Renderer::Impl::drawCamera(RenderWorld& world, Camera& camera) {
-    beginScene();
+    beginFrame();
     pending = PendingChain{};
     std::vector<ImageEffect*> effects = effectsFor(world, camera);
     gl::RenderTarget* out = camera.targetTexture ? renderTargetFor(camera.targetTexture) : &sceneTarget;
