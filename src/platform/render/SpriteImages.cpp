@@ -1,12 +1,13 @@
 #include "platform/render/SpriteImages.h"
 
+#include "platform/core/Parallel.h"
+
 #include <algorithm>
 #include <cmath>
 #include <functional>
 #include <future>
 #include <stdexcept>
 #include <system_error>
-#include <thread>
 #include <vector>
 
 namespace hunt {
@@ -41,33 +42,15 @@ float sdPolygon(Vec2 p, const std::vector<Vec2>& v) {
 }
 float opSub(float a, float b) { return std::max(a, -b); }
 
-/// Threads that share out the rows of an image: one for a small image.
-unsigned threadsFor(int w, int h) {
-    return size_t(w) * size_t(h) >= (size_t(1) << 18)
-               ? std::clamp(std::thread::hardware_concurrency(), 1u, 8u)
-               : 1u;
-}
+/// An image big enough (the scope's mask is a million pixels) to share its rows among threads.
+bool isBig(int w, int h) { return size_t(w) * size_t(h) >= (size_t(1) << 18); }
 
-/// Calls `row(y)` for every row of an image of `h` rows and `w` columns. A big image (the scope's
-/// mask is a million pixels) shares its rows out among a few threads; every pixel depends on itself
-/// alone, so the bytes are the same however the rows are shared.
+/// Calls `row(y)` for every row of an image of `h` rows and `w` columns, a big image's rows shared
+/// among a few threads; every pixel depends on itself alone, so the bytes are the same however the
+/// rows are shared.
 template <class Row>
 void forEachRow(int w, int h, const Row& row) {
-    const unsigned threads = threadsFor(w, h);
-    // Interleaved rows, so that a shape's busy band is shared too.
-    auto rows = [&](unsigned first) {
-        for (int y = int(first); y < h; y += int(threads)) row(y);
-    };
-    std::vector<std::thread> workers;
-    for (unsigned i = 1; i < threads; ++i) {
-        try {
-            workers.emplace_back(rows, i);
-        } catch (const std::system_error&) {
-            rows(i);  // no thread to be had: this one does that share
-        }
-    }
-    rows(0);
-    for (std::thread& t : workers) t.join();
+    parallelFor(size_t(h), isBig(w, h) ? 1 : size_t(h), [&](size_t y) { row(int(y)); });
 }
 
 /// An RGBA float canvas that shapes are painted onto, anti-aliased from their distances. The
@@ -93,7 +76,7 @@ public:
         std::shared_ptr<Texture> t;
         // A big image (the scope's mask) is drawn on threads of its own while the load goes on; it is
         // seldom shown at once, and the first to read its pixels waits for them.
-        if (threadsFor(m_w, m_h) > 1) {
+        if (isBig(m_w, m_h)) {
             try {
                 t = std::make_shared<Texture>(
                     m_w, m_h, std::async(std::launch::async, [canvas = *this] { return canvas.kept(); }));
