@@ -9,6 +9,8 @@
 #include "platform/ui/Image.h"
 #include "platform/ui/Text.h"
 
+#include <chrono>
+
 namespace hunt::testing {
 namespace {
 
@@ -135,7 +137,15 @@ TEST_F(IntroTest, TheChoiceWaitsForAStoreStillOpeningItsFile) {
     configureSaveStore(store, settings);
     store.prefetch();
     EventLog::instance().clear();
-    start();
+    intro& splash = start();
+    // The key derivation takes wall time, however fast the frames go: step until it is done,
+    // and see the splash choose nothing meanwhile.
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(60);
+    while (!store.settled()) {
+        ASSERT_LT(std::chrono::steady_clock::now(), deadline) << "the store never opened its file";
+        EXPECT_EQ(splash.opr, nullptr) << "chosen before the store could say";
+        t.step();
+    }
     ASSERT_TRUE(reaches("main_menu", 600));
     EXPECT_EQ(adsInitialised(), std::vector<std::string>{});
 }
