@@ -227,7 +227,8 @@ struct Checker {
             } else {
                 std::string v(std::size_t(length(random)), 'a');
                 for (char& c : v) c = char('a' + random() % 26);
-                script += "save s" + k + " string " + v + "\n";
+                // An empty value is written as "", for a line cannot end in one.
+                script += "save s" + k + " string " + (v.empty() ? "\"\"" : v) + "\n";
                 state["s" + k] = {{"type", "string"}, {"value", v}};
             }
             states.push_back(state);
