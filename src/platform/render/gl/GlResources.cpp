@@ -111,11 +111,12 @@ GLint Program::location(const char* uniform) {
     return loc;
 }
 
-void releaseCompilerIfUsed() {
-    if (!std::exchange(g_compilerUsed, false)) return;
+bool releaseCompilerIfUsed() {
+    if (!std::exchange(g_compilerUsed, false)) return false;
     // Core since 4.1; the 3.3 contexts have it through the ES 2 compatibility extension.
     if (epoxy_gl_version() >= 41 || epoxy_has_gl_extension("GL_ARB_ES2_compatibility"))
         glReleaseShaderCompiler();
+    return true;
 }
 
 void Program::bindFrameBlock() {

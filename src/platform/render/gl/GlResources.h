@@ -151,7 +151,7 @@ bool checkErrors(const char* where);
 
 /// Lets the driver free its shader compiler's working state (Mesa's library of built-in functions,
 /// a few megabytes) if a program was built since the last call. The next build makes it again,
-/// in about a millisecond.
-void releaseCompilerIfUsed();
+/// in about a millisecond. Returns whether a program was built.
+bool releaseCompilerIfUsed();
 
 }  // namespace hunt::render::gl

@@ -472,8 +472,8 @@ void Renderer::Impl::present() {
     if (presentedOnce) buildNextProgram();
     presentedOnce = true;
     // Programs are built now and then (a new material, a change of weather); between those the
-    // compiler's library would stay resident.
-    gl::releaseCompilerIfUsed();
+    // compiler's working state and code would stay resident.
+    compilerCode.frameEnded(gl::releaseCompilerIfUsed());
 }
 
 void Renderer::Impl::buildNextProgram() {

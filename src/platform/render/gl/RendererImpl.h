@@ -10,6 +10,7 @@
 #include "platform/core/Layers.h"
 #include "platform/core/Math.h"
 #include "platform/render/MeshRenderer.h"
+#include "platform/render/gl/CompilerCode.h"
 #include "platform/render/gl/Font.h"
 #include "platform/render/gl/GlResources.h"
 #include "platform/render/gl/Renderer.h"
@@ -235,6 +236,7 @@ struct Renderer::Impl {
     /// A frame has been put on the window (so readFrame has a picture to give).
     bool composed = false;
     bool presentedOnce = false;
+    gl::CompilerCode compilerCode;
     int screenW = 0, screenH = 0;
     RenderStats stats, building;
     /// CPU seconds of the frame so far, all of it and the renderer's own part.
